@@ -1,0 +1,116 @@
+// Times our RealFFT against FFTW's single-precision real transform of the same size, and prints
+// the ratio ours / FFTW after the table.
+
+#include <benchmark/benchmark.h>
+#include <fftw3.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "src/dsp/real_fft.h"
+
+namespace {
+
+std::vector<float> Noise(int n) {
+  std::mt19937 rng(1);
+  std::uniform_real_distribution<float> uniform(-1.0f, 1.0f);
+  std::vector<float> x(n);
+  for (float& v : x) v = uniform(rng);
+  return x;
+}
+
+template <int N>
+void OursForward(benchmark::State& state) {
+  auto fft = std::make_unique<RealFFT<N>>();
+  std::vector<float> x = Noise(N), re(N / 2 + 1), im(N / 2 + 1);
+  for (auto _ : state) {
+    fft->Forward(x.data(), re.data(), im.data());
+    benchmark::DoNotOptimize(re.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void OursInverse(benchmark::State& state) {
+  auto fft = std::make_unique<RealFFT2048>();
+  std::vector<float> x = Noise(2048), re(1025), im(1025), out(2048);
+  fft->Forward(x.data(), re.data(), im.data());
+  for (auto _ : state) {
+    fft->Inverse(re.data(), im.data(), out.data());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+template <int N>
+void FftwForward(benchmark::State& state) {
+  float* in = fftwf_alloc_real(N);
+  fftwf_complex* out = fftwf_alloc_complex(N / 2 + 1);
+  fftwf_plan plan = fftwf_plan_dft_r2c_1d(N, in, out, FFTW_MEASURE);
+  const std::vector<float> x = Noise(N);
+  std::copy(x.begin(), x.end(), in);
+  for (auto _ : state) {
+    fftwf_execute(plan);
+    benchmark::DoNotOptimize(out);
+    benchmark::ClobberMemory();
+  }
+  fftwf_destroy_plan(plan);
+  fftwf_free(in);
+  fftwf_free(out);
+}
+
+void FftwInverse(benchmark::State& state) {
+  fftwf_complex* in = fftwf_alloc_complex(1025);
+  float* out = fftwf_alloc_real(2048);
+  fftwf_plan plan = fftwf_plan_dft_c2r_1d(2048, in, out, FFTW_MEASURE);
+  for (int k = 0; k < 1025; ++k) in[k][0] = in[k][1] = 0.001f * k;
+  for (auto _ : state) {
+    fftwf_execute(plan);  // c2r may overwrite its input; the timing does not depend on the values
+    benchmark::DoNotOptimize(out);
+    benchmark::ClobberMemory();
+  }
+  fftwf_destroy_plan(plan);
+  fftwf_free(in);
+  fftwf_free(out);
+}
+
+BENCHMARK(OursForward<2048>)->Name("Forward2048/ours");
+BENCHMARK(FftwForward<2048>)->Name("Forward2048/fftw");
+BENCHMARK(OursForward<512>)->Name("Forward512/ours");
+BENCHMARK(FftwForward<512>)->Name("Forward512/fftw");
+BENCHMARK(OursInverse)->Name("Inverse2048/ours");
+BENCHMARK(FftwInverse)->Name("Inverse2048/fftw");
+
+// Keeps the console table and remembers each run's time so the ratios can follow it.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) mNanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+  }
+  void PrintRatios() const {
+    for (const char* name : {"Forward2048", "Forward512", "Inverse2048"}) {
+      const auto ours = mNanoseconds.find(std::string(name) + "/ours");
+      const auto fftw = mNanoseconds.find(std::string(name) + "/fftw");
+      if (ours != mNanoseconds.end() && fftw != mNanoseconds.end())
+        std::printf("%-12s ours/FFTW = %.2f\n", name, ours->second / fftw->second);
+    }
+  }
+
+ private:
+  std::map<std::string, double> mNanoseconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Real-input FFT of N = 2048 or 512 points.
+//
+// Spectra are two float arrays of N/2 + 1 bins (real parts, imaginary parts); bin k stands for
+// k * sampleRate / N. Forward is the unnormalised DFT with the negative exponent, so a constant 1
+// gives bin 0 = N. Inverse (2048 points only) carries the 1/N and ignores the imaginary parts of
+// bins 0 and N/2. All storage is inline: nothing is allocated, ever. The work buffer lives in the
+// instance, so one instance serves one thread at a time.
+
+#include <cstddef>
+#include <cstdint>
+
+template <int N>
+class RealFFT {
+  static_assert(N == 2048 || N == 512, "RealFFT exists for 2048 and 512 points");
+
+ public:
+  static constexpr int kSize = N;
+  static constexpr int kComplexSize = N / 2;  // M: the real input packed as M complex values
+  static constexpr int kBins = N / 2 + 1;
+
+  RealFFT();
+
+  // input: N samples in time order; outRe, outIm: N/2 + 1 floats each.
+  void Forward(const float* input, float* outRe, float* outIm);
+
+  // inRe, inIm: 1025 floats each (a Hermitian spectrum); output: 2048 samples.
+  void Inverse(const float* inRe, const float* inIm, float* output)
+    requires(N == 2048);
+
+ private:
+  static constexpr int M = kComplexSize;
+
+  // Radix-2 decimation-in-time passes over the work buffer, in place and unscaled: input in
+  // bit-reversed order, output in natural order.
+  void ComplexPasses(bool inverse);
+
+  std::uint64_t mBitReverse[M];
+  float mCos[M];  // cos(-2 pi j / N)
+  float mSin[M];  // sin(-2 pi j / N)
+  float mWorkRe[M];
+  float mWorkIm[M];
+  // The twiddles of each pass laid out contiguously (span s at offset s - 1), copied from mCos and
+  // mSin, so the butterflies of a pass read consecutive values and vectorise.
+  float mPassCos[M];
+  float mPassSin[M];
+};
+
+using RealFFT2048 = RealFFT<2048>;
+using RealFFT512 = RealFFT<512>;
+
+extern template class RealFFT<2048>;
+extern template class RealFFT<512>;
