@@ -303,6 +303,46 @@ TEST(SmootherSettingsChanges, PartialRebuildEqualsFullRebuild) {
   }
 }
 
+// Values outside their range act as the nearest value in it; non-finite ones as the defaults.
+TEST(SmootherSettingsChanges, OutOfRangeAndNonFiniteFieldsActAsTheirLimits) {
+  struct Case {
+    const char* name;
+    void (*given)(SmootherSettings&);
+    void (*equivalent)(SmootherSettings&);
+  };
+  const Case kCases[] = {
+      {"attack 0", [](SmootherSettings& s) { s.attackMs = 0.0f; }, [](SmootherSettings& s) { s.attackMs = 0.1f; }},
+      {"release 0", [](SmootherSettings& s) { s.releaseMs = 0.0f; }, [](SmootherSettings& s) { s.releaseMs = 1.0f; }},
+      {"attack NaN", [](SmootherSettings& s) { s.attackMs = std::numeric_limits<float>::quiet_NaN(); },
+       [](SmootherSettings& s) { s.attackMs = 44.8f; }},
+      {"depth 3", [](SmootherSettings& s) { s.depth = 3.0f; }, [](SmootherSettings& s) { s.depth = 1.0f; }},
+      {"detail -1", [](SmootherSettings& s) { s.detail = -1.0f; }, [](SmootherSettings& s) { s.detail = 0.0f; }},
+      {"detail inf", [](SmootherSettings& s) { s.detail = std::numeric_limits<float>::infinity(); },
+       [](SmootherSettings& s) { s.detail = 0.6f; }},
+      {"threshold -3", [](SmootherSettings& s) { s.nodes[0].thresholdDb = -3.0f; },
+       [](SmootherSettings& s) { s.nodes[0].thresholdDb = 0.0f; }},
+      {"threshold 15", [](SmootherSettings& s) { s.nodes[0].thresholdDb = 15.0f; },
+       [](SmootherSettings& s) { s.nodes[0].thresholdDb = 12.0f; }},
+      {"q 0", [](SmootherSettings& s) { s.nodes[0].q = 0.0f; }, [](SmootherSettings& s) { s.nodes[0].q = 0.05f; }},
+      {"frequency 0", [](SmootherSettings& s) { s.nodes[0].freqHz = 0.0f; }, [](SmootherSettings& s) { s.nodes[0].freqHz = 1.0f; }},
+      {"node depth NaN", [](SmootherSettings& s) { s.nodes[0].depth = std::numeric_limits<float>::quiet_NaN(); },
+       [](SmootherSettings& s) { s.nodes[0].depth = 1.0f; }},
+      {"node frequency inf", [](SmootherSettings& s) { s.nodes[0].freqHz = std::numeric_limits<float>::infinity(); },
+       [](SmootherSettings& s) { s.nodes[0].freqHz = 100.0f; }},
+  };
+  const Channels x = ToneAndNoise(2, 8000, 1000.0, 0.3, 0.01);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    SmootherSettings given = OneNodeCutting(1000.0f), equivalent = OneNodeCutting(1000.0f);
+    given.depth = equivalent.depth = 0.8f;
+    c.given(given);
+    c.equivalent(equivalent);
+    const Channels a = Process(*MakeSmoother(given), x, 256);
+    const Channels b = Process(*MakeSmoother(equivalent), x, 256);
+    for (int ch = 0; ch < 2; ++ch) EXPECT_EQ(FirstDifference(a[ch], b[ch]), -1);
+  }
+}
+
 TEST(SmootherSettingsChanges, NewRateRebuildsEvenUnchangedSettings) {
   const Channels x = ToneAndNoise(2, 12000, 1000.0, 0.3, 0.01, 96000.0);
   const SmootherSettings s = OneNodeCutting(1000.0f);
