@@ -12,10 +12,11 @@
 class SmootherFilter {
  public:
   static constexpr int kMaxChannels = 2;
-  static constexpr int kMaxRun = 32;
+  static constexpr int kMaxRun = 64;
   static constexpr int kFadeLength = 128;  // one hop: each new kernel fades in until the next one
 
-  SmootherFilter();
+  // allowAvx: use AVX for the sums where the processor has it (same results, twice the lanes).
+  explicit SmootherFilter(bool allowAvx = true);
 
   // Silence in the history, the identity in both kernels, no fade.
   void Reset();
@@ -51,4 +52,5 @@ class SmootherFilter {
   bool mKernelIsIdentity = true;  // the identity from Reset or a skipped design: no convolution
   bool mPrevKernelIsIdentity = true;
   std::size_t mFadePos = kFadeLength;  // 0..128; 128 means no cross-fade
+  bool mUseAvx = false;
 };

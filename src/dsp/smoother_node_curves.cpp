@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "src/dsp/smoother_simd.h"
+
 namespace {
 
 constexpr float kMaxThresholdDb = 12.0f;  // a node at this threshold cuts nothing
@@ -10,6 +12,27 @@ constexpr float kFloorThresholdDb = -6.0f;
 constexpr float kFullDepthSpanDb = 6.0f;  // the node depth is full once the threshold is this far below 12
 constexpr float kOctaveScale = 1.6f;      // a node's standard deviation is 1/(1.6 q) octaves
 constexpr float kMinWeightSum = 1e-6f;
+
+// The curves at bin k (one, or four side by side) from the active nodes' weights, summed in node order.
+template <class V>
+void CombineNodes(const float* const* weights, const float* pull, const float* depth, int active, int k,
+                  float* threshold, float* nodeDepth) {
+  V sumPull = V{} + 0.0f;
+  for (int a = 0; a < active; ++a) sumPull = sumPull + LoadLanes<V>(weights[a] + k) * pull[a];
+  const V t = MaxLanes(V{} + kFloorThresholdDb, kMaxThresholdDb + sumPull);
+  V sumU = V{} + 0.0f, sumUD = V{} + 0.0f;
+  for (int a = 0; a < active; ++a) {
+    const V u = LoadLanes<V>(weights[a] + k) * -pull[a];
+    sumUD = sumUD + u * depth[a];
+    sumU = sumU + u;
+  }
+  const V g = Select(sumU > kMinWeightSum, sumUD / sumU, V{} + 1.0f);
+  // std::clamp(v, 0, 1): 0 below, 1 above, else v.
+  const V v = (kMaxThresholdDb - t) / kFullDepthSpanDb;
+  const V share = Select(v < 0.0f, V{} + 0.0f, Select(1.0f < v, V{} + 1.0f, v));
+  StoreLanes(threshold + k, t);
+  StoreLanes(nodeDepth + k, g * share);
+}
 
 }  // namespace
 
@@ -48,18 +71,8 @@ void SmootherNodeCurves::Build(const SmootherNode (&nodes)[kSmootherNodeCount], 
     ++active;
   }
 
-  for (int k = 0; k < kSmootherBins; ++k) {
-    float sumPull = 0.0f;
-    for (int a = 0; a < active; ++a) sumPull += weights[a][k] * pull[a];
-    const float t = std::max(kFloorThresholdDb, kMaxThresholdDb + sumPull);
-    float sumU = 0.0f, sumUD = 0.0f;
-    for (int a = 0; a < active; ++a) {
-      const float u = weights[a][k] * -pull[a];
-      sumUD += u * depth[a];
-      sumU += u;
-    }
-    const float g = sumU > kMinWeightSum ? sumUD / sumU : 1.0f;
-    threshold[k] = t;
-    nodeDepth[k] = g * std::clamp((kMaxThresholdDb - t) / kFullDepthSpanDb, 0.0f, 1.0f);
-  }
+  int k = 0;
+  for (; k + 4 <= kSmootherBins; k += 4)
+    CombineNodes<SmootherFloat4>(weights, pull, depth, active, k, threshold, nodeDepth);
+  for (; k < kSmootherBins; ++k) CombineNodes<float>(weights, pull, depth, active, k, threshold, nodeDepth);
 }

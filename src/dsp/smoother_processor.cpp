@@ -72,10 +72,12 @@ void SmootherProcessor::ProcessBlock(const double* const* inputs, double* const*
   const float g = 1.0f / static_cast<float>(n);
 
   for (int i = 0; i < frames;) {
-    // A run ends before the next frame on which a hop step may fire, so that only its first frame
-    // can change the analysis or the kernels, and all its inputs are read before any output is written.
-    const int untilStep = static_cast<int>(kStepSpacing - (mHopPos + 1) % kStepSpacing);
-    const int run = std::min(frames - i, untilStep);
+    // A run ends before the next kernel swap, so that the kernels of its outputs are those in
+    // force after its first frame; the other hop steps need only the analysis ring, which fills
+    // frame by frame. All inputs of a run are read before any of its outputs is written.
+    const std::uint64_t toSwap = (kSwapAt + kSmootherHop - (mHopPos + 1)) % kSmootherHop;
+    const int untilSwap = toSwap == 0 ? kSmootherHop : static_cast<int>(toSwap);
+    const int run = std::min({frames - i, untilSwap, SmootherFilter::kMaxRun});
     mFilter.BeginRun();
     for (int j = 0; j < run; ++j) {
       float sum = 0.0f;

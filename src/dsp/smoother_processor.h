@@ -49,7 +49,6 @@ class SmootherProcessor {
   static constexpr std::uint64_t kCutsAt = 32;
   static constexpr std::uint64_t kDesignAt = 64;
   static constexpr std::uint64_t kSwapAt = 96;
-  static constexpr std::uint64_t kStepSpacing = 32;
   static constexpr float kMinDesignCutDb = 0.01f;  // below this largest cut the kernel is the identity
 
   void BuildNodeCurves();

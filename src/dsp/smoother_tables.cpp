@@ -77,8 +77,11 @@ void SmootherRateTables::Build(float rate) {
 
 void BuildSmoothingCoefficients(float timeMs, float sampleRate, const float* timeScale, float* coef) {
   const float seconds = timeMs * 0.001f;
+  // Whole ranges of bins share a clamped time scale, and with it the coefficient.
   for (int k = 0; k < kSmootherBins; ++k)
-    coef[k] = 1.0f - std::exp(-static_cast<float>(kSmootherHop) / (sampleRate * seconds * timeScale[k]));
+    coef[k] = k > 0 && timeScale[k] == timeScale[k - 1]
+                  ? coef[k - 1]
+                  : 1.0f - std::exp(-static_cast<float>(kSmootherHop) / (sampleRate * seconds * timeScale[k]));
 }
 
 template <int Bins>

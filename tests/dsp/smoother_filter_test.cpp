@@ -80,12 +80,13 @@ TEST(SmootherFilter, RunsEqualTheScalarReferenceBitForBit) {
       {2, 4, {Swap::kNonFinite, Swap::kNone, Swap::kRandom, Swap::kNone}},
       {1, 5, {Swap::kNone}},
   };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE("seed " + std::to_string(c.seed));
+  for (const Case& c : kCases)
+    for (bool avx : {false, true}) {
+    SCOPED_TRACE("seed " + std::to_string(c.seed) + (avx ? " avx" : " sse"));
     std::mt19937 rng(c.seed);
     std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
     std::uniform_int_distribution<int> runLength(1, SmootherFilter::kMaxRun);
-    auto filter = std::make_unique<SmootherFilter>();
+    auto filter = std::make_unique<SmootherFilter>(avx);
     filter->Reset();
     ReferenceFilter reference(c.channels);
     std::vector<std::vector<double>> out(c.channels, std::vector<double>(SmootherFilter::kMaxRun));
@@ -124,7 +125,7 @@ TEST(SmootherFilter, RunsEqualTheScalarReferenceBitForBit) {
       frames += length;
     }
     EXPECT_EQ(mismatches, 0);
-  }
+    }
 }
 
 }  // namespace
