@@ -3,10 +3,10 @@
 // first two channels, measures how far each bin stands above its neighbourhood, turns that into a
 // cut shaped by six nodes, and applies the cut through a 512-tap minimum-phase filter, with no
 // delay. It computes in single precision: even where it cuts nothing, the output is the input
-// rounded to float. About 250 KB: keep it on the heap.
+// rounded to float. All storage is inline (about 300 KB): keep it on the heap. Nothing allocates.
 //
 // Threads: Prepare runs where the plug-in's reset runs; everything else on the audio thread. The
-// owner keeps calls from overlapping. Only the constructor allocates (nothing: all is inline).
+// owner keeps calls from overlapping; there are no locks.
 
 #include <cstdint>
 
