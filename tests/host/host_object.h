@@ -37,6 +37,9 @@ class HostObject : public First, public Rest... {
     return left;
   }
 
+  // The object as a plain FUnknown (its first interface), for calls that take one.
+  FUnknown* Unknown() { return static_cast<First*>(this); }
+
   // The references held by others besides the test's own.
   uint32 ForeignRefs() const { return mRefCount.load() - (mDeleteAtZero ? 0 : 1); }
 
