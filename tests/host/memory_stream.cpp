@@ -23,7 +23,7 @@ tresult MemoryStream::read(void* buffer, int32 numBytes, int32* numBytesRead) {
   if (buffer == nullptr || numBytes < 0) return kInvalidArgument;
   std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(numBytes), mBytes.size() - mPosition);
   if (mReadChunk > 0) n = std::min<std::size_t>(n, static_cast<std::size_t>(mReadChunk));
-  std::memcpy(buffer, mBytes.data() + mPosition, n);
+  if (n > 0) std::memcpy(buffer, mBytes.data() + mPosition, n);
   mPosition += n;
   if (numBytesRead != nullptr) *numBytesRead = static_cast<int32>(n);
   return kResultOk;
@@ -36,7 +36,7 @@ tresult MemoryStream::write(void* buffer, int32 numBytes, int32* numBytesWritten
   std::size_t n = static_cast<std::size_t>(numBytes);
   if (mCapacity > 0) n = std::min(n, mCapacity > mPosition ? mCapacity - mPosition : 0);
   if (mPosition + n > mBytes.size()) mBytes.resize(mPosition + n);
-  std::memcpy(mBytes.data() + mPosition, buffer, n);
+  if (n > 0) std::memcpy(mBytes.data() + mPosition, buffer, n);
   mPosition += n;
   if (numBytesWritten != nullptr) *numBytesWritten = static_cast<int32>(n);
   return n == 0 && numBytes > 0 ? kResultFalse : kResultOk;
