@@ -18,31 +18,29 @@ Message* Message::NewOnHeap() {
   return message;
 }
 
-tresult AttributeList::setInt(AttrID id, int64 value) {
+namespace {
+
+template <class T, class Map>
+tresult SetValue(Map& values, Vst::IAttributeList::AttrID id, T value) {
   if (id == nullptr) return kInvalidArgument;
-  mValues[id] = value;
+  values[id] = value;
   return kResultOk;
 }
 
-tresult AttributeList::getInt(AttrID id, int64* value) {
-  auto it = id != nullptr ? mValues.find(id) : mValues.end();
-  if (value == nullptr || it == mValues.end() || !std::holds_alternative<int64>(it->second)) return kResultFalse;
-  *value = std::get<int64>(it->second);
+template <class T, class Map>
+tresult GetValue(const Map& values, Vst::IAttributeList::AttrID id, T* value) {
+  auto it = id != nullptr ? values.find(id) : values.end();
+  if (value == nullptr || it == values.end() || !std::holds_alternative<T>(it->second)) return kResultFalse;
+  *value = std::get<T>(it->second);
   return kResultOk;
 }
 
-tresult AttributeList::setFloat(AttrID id, double value) {
-  if (id == nullptr) return kInvalidArgument;
-  mValues[id] = value;
-  return kResultOk;
-}
+}  // namespace
 
-tresult AttributeList::getFloat(AttrID id, double* value) {
-  auto it = id != nullptr ? mValues.find(id) : mValues.end();
-  if (value == nullptr || it == mValues.end() || !std::holds_alternative<double>(it->second)) return kResultFalse;
-  *value = std::get<double>(it->second);
-  return kResultOk;
-}
+tresult AttributeList::setInt(AttrID id, int64 value) { return SetValue(mValues, id, value); }
+tresult AttributeList::getInt(AttrID id, int64* value) { return GetValue(mValues, id, value); }
+tresult AttributeList::setFloat(AttrID id, double value) { return SetValue(mValues, id, value); }
+tresult AttributeList::getFloat(AttrID id, double* value) { return GetValue(mValues, id, value); }
 
 tresult AttributeList::setString(AttrID id, const Vst::TChar* string) {
   if (id == nullptr || string == nullptr) return kInvalidArgument;

@@ -44,14 +44,22 @@ tresult ManualRunLoop::registerEventHandler(Linux::IEventHandler* handler, Linux
   return kResultOk;
 }
 
-tresult ManualRunLoop::unregisterEventHandler(Linux::IEventHandler* handler) {
-  auto it = std::find_if(mHandlers.begin(), mHandlers.end(), [&](const Handler& h) { return h.handler == handler; });
-  if (it == mHandlers.end()) return kInvalidArgument;
-  Linux::IEventHandler* gone = it->handler;
-  mHandlers.erase(it);
+namespace {
+
+// Drops the entry of handler from list and the loop's reference to it.
+template <class Entry, class Handler>
+tresult Unregister(std::vector<Entry>& list, Handler* handler) {
+  auto it = std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.handler == handler; });
+  if (it == list.end()) return kInvalidArgument;
+  Handler* gone = it->handler;
+  list.erase(it);
   gone->release();
   return kResultOk;
 }
+
+}  // namespace
+
+tresult ManualRunLoop::unregisterEventHandler(Linux::IEventHandler* handler) { return Unregister(mHandlers, handler); }
 
 tresult ManualRunLoop::registerTimer(Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds) {
   if (handler == nullptr || milliseconds == 0 || HasTimer(handler)) return kInvalidArgument;
@@ -60,13 +68,6 @@ tresult ManualRunLoop::registerTimer(Linux::ITimerHandler* handler, Linux::Timer
   return kResultOk;
 }
 
-tresult ManualRunLoop::unregisterTimer(Linux::ITimerHandler* handler) {
-  auto it = std::find_if(mTimers.begin(), mTimers.end(), [&](const Timer& t) { return t.handler == handler; });
-  if (it == mTimers.end()) return kInvalidArgument;
-  Linux::ITimerHandler* gone = it->handler;
-  mTimers.erase(it);
-  gone->release();
-  return kResultOk;
-}
+tresult ManualRunLoop::unregisterTimer(Linux::ITimerHandler* handler) { return Unregister(mTimers, handler); }
 
 }  // namespace vst3::testhost

@@ -6,17 +6,7 @@
 namespace testgain_host {
 namespace {
 
-class TestGainParameters : public TestGainHost {
- protected:
-  void SetUp() override {
-    TestGainHost::SetUp();
-    instance = MakeInstance();
-    ASSERT_NE(instance, nullptr);
-    controller = instance->Controller();
-  }
-  std::unique_ptr<PluginInstance> instance;
-  IEditController* controller = nullptr;
-};
+using TestGainParameters = TestGainInstance;
 
 TEST_F(TestGainParameters, Information) {
   struct Case {

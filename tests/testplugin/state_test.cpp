@@ -8,15 +8,8 @@
 namespace testgain_host {
 namespace {
 
-class TestGainState : public TestGainHost {
+class TestGainState : public TestGainInstance {
  protected:
-  void SetUp() override {
-    TestGainHost::SetUp();
-    instance = MakeInstance();
-    ASSERT_NE(instance, nullptr);
-    controller = instance->Controller();
-  }
-
   std::vector<std::uint8_t> Saved() {
     MemoryStream stream;
     EXPECT_EQ(instance->Component()->getState(&stream), kResultOk);
@@ -26,9 +19,6 @@ class TestGainState : public TestGainHost {
     return {controller->getParamNormalized(kGain), controller->getParamNormalized(kLatency),
             controller->getParamNormalized(kBypass)};
   }
-
-  std::unique_ptr<PluginInstance> instance;
-  IEditController* controller = nullptr;
 };
 
 TEST_F(TestGainState, RoundTripFromAnyStartPositionAndInPieces) {

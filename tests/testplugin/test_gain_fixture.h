@@ -47,4 +47,19 @@ class TestGainHost : public ::testing::Test {
   std::unique_ptr<LoadedModule> module;
 };
 
+// The same, with one instance made before each test.
+class TestGainInstance : public TestGainHost {
+ protected:
+  void SetUp() override {
+    TestGainHost::SetUp();
+    if (HasFatalFailure()) return;
+    instance = MakeInstance();
+    ASSERT_NE(instance, nullptr);
+    controller = instance->Controller();
+  }
+
+  std::unique_ptr<PluginInstance> instance;
+  IEditController* controller = nullptr;
+};
+
 }  // namespace testgain_host
