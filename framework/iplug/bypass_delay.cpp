@@ -16,14 +16,15 @@ void BypassDelay::Clear() {
   mWrite = 0;
 }
 
+void BypassDelay::Write(int channel, const double* in, int nFrames) {
+  double* line = Line(channel);
+  for (int i = 0; i < nFrames; ++i) line[(mWrite + i) & kMask] = in[i];
+}
+
 void BypassDelay::Feed(double** inputs, int nIn, int nFrames) {
   if (nFrames <= 0) return;
   const int channels = inputs != nullptr ? std::min(nIn, mChannels) : 0;
-  for (int c = 0; c < channels; ++c) {
-    double* line = Line(c);
-    const double* in = inputs[c];
-    for (int i = 0; i < nFrames; ++i) line[(mWrite + i) & kMask] = in[i];
-  }
+  for (int c = 0; c < channels; ++c) Write(c, inputs[c], nFrames);
   mWrite = (mWrite + nFrames) & kMask;
 }
 
@@ -38,10 +39,7 @@ void BypassDelay::Process(double** inputs, double** outputs, int nIn, int nOut, 
     const double* in = inputs[c];
     double* out = outputs[c];
     if (c >= mChannels || delay == 0) {
-      if (c < mChannels) {
-        double* line = Line(c);
-        for (int i = 0; i < nFrames; ++i) line[(mWrite + i) & kMask] = in[i];
-      }
+      if (c < mChannels) Write(c, in, nFrames);
       if (out != in) std::memmove(out, in, sizeof(double) * static_cast<std::size_t>(nFrames));
       continue;
     }
@@ -55,10 +53,7 @@ void BypassDelay::Process(double** inputs, double** outputs, int nIn, int nOut, 
   }
   // Lines of inputs that no output shows still follow their input.
   const int fedOnly = inputs != nullptr ? std::min(std::max(nIn, 0), mChannels) : 0;
-  for (int c = n; c < fedOnly; ++c) {
-    double* line = Line(c);
-    for (int i = 0; i < nFrames; ++i) line[(mWrite + i) & kMask] = inputs[c][i];
-  }
+  for (int c = n; c < fedOnly; ++c) Write(c, inputs[c], nFrames);
   mWrite = (mWrite + nFrames) & kMask;
 
   for (int c = n; c < nOut; ++c) {

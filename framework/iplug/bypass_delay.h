@@ -31,6 +31,8 @@ class BypassDelay {
   static constexpr int kMask = kMaxDelayFrames - 1;
   static_assert((kMaxDelayFrames & kMask) == 0, "the ring index wraps with a mask");
 
+  // Writes the frames at the ring position without moving it.
+  void Write(int channel, const double* in, int nFrames);
   double* Line(int channel) { return mLines.get() + static_cast<long>(channel) * kMaxDelayFrames; }
 
   std::unique_ptr<double[]> mLines;

@@ -61,17 +61,21 @@ void WDL_String::Append(const char* text, int maxLen) {
 }
 
 void WDL_String::SetFormatted(int maxLen, const char* format, ...) {
+  mText.clear();
   va_list args;
   va_start(args, format);
-  const std::string text = FormatInCLocale(format, args);
+  AppendFormattedArgs(maxLen, format, args);
   va_end(args);
-  mText.assign(text, 0, FittingLength(text.c_str(), text.size(), maxLen));
 }
 
 void WDL_String::AppendFormatted(int maxLen, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  const std::string text = FormatInCLocale(format, args);
+  AppendFormattedArgs(maxLen, format, args);
   va_end(args);
+}
+
+void WDL_String::AppendFormattedArgs(int maxLen, const char* format, va_list args) {
+  const std::string text = FormatInCLocale(format, args);
   mText.append(text, 0, FittingLength(text.c_str(), text.size(), maxLen));
 }

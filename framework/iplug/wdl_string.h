@@ -5,6 +5,7 @@
 // Lengths are in bytes. A length limit never cuts a UTF-8 sequence in half: the text ends before
 // the sequence that would not fit. Main thread (it allocates).
 
+#include <cstdarg>
 #include <string>
 
 class WDL_String {
@@ -26,5 +27,7 @@ class WDL_String {
   bool operator==(const WDL_String& other) const { return mText == other.mText; }
 
  private:
+  void AppendFormattedArgs(int maxLen, const char* format, va_list args);
+
   std::string mText;
 };
