@@ -27,7 +27,13 @@ const float kDetectMargin = static_cast<float>(std::pow(10.0, -0.000025));
 // ones. This also keeps the drive and the true-peak parabola far inside single precision.
 constexpr double kMaxInputLevel = 1e15;
 
-float DbToGain(float db) { return std::pow(10.0f, db * 0.05f); }
+// Decibels and natural logarithms of amplitude: 20 log10(x) = kDbPerNeper ln(x). The natural
+// exponential and logarithm are the fast ones of the C library.
+constexpr float kDbPerNeper = 8.68588963806503655f;
+
+float DbToGain(float db) { return std::exp(db * (1.0f / kDbPerNeper)); }
+
+float GainToDb(float gain) { return kDbPerNeper * std::log(gain); }
 
 // Rounds halves away from zero after clamping, so no rate can overflow the integer.
 int RoundedCount(double value, double lowest, double highest) {
@@ -167,7 +173,7 @@ LimiterProcessor::FrameStart LimiterProcessor::StartFrame(const double* const* i
 
 float LimiterProcessor::Over(float level) const {
   const float driven = level * mDrive;
-  return driven > mDetectThreshold ? 20.0f * std::log10(driven / mDetectThreshold) : 0.0f;
+  return driven > mDetectThreshold ? GainToDb(driven / mDetectThreshold) : 0.0f;
 }
 
 float LimiterProcessor::Reduction(const FrameStart& start, int channels) {
@@ -212,7 +218,7 @@ void LimiterProcessor::ProcessBlock(const double* const* inputs, double* const* 
       float y = delayed * gain * mFadeGain;
       if (!warming && std::fabs(y) > mCeilingGain) {
         // Undelayed, the clamp is part of the limiting and its overshoot is metered.
-        if (mActiveDelay == 0) clampDb = std::max(clampDb, 20.0f * std::log10(std::fabs(y) / mCeilingGain));
+        if (mActiveDelay == 0) clampDb = std::max(clampDb, GainToDb(std::fabs(y) / mCeilingGain));
         y = std::copysign(mCeilingGain, y);
       }
       outputs[c][i] = y;

@@ -42,6 +42,7 @@ std::array<double, kTaps> Solve(std::array<std::array<double, kTaps>, kTaps> a, 
 }
 
 typedef float Float4 __attribute__((vector_size(16)));
+typedef int Int4 __attribute__((vector_size(16)));
 
 inline Float4 LoadFloat4(const float* p) {
   Float4 v;
@@ -49,19 +50,30 @@ inline Float4 LoadFloat4(const float* p) {
   return v;
 }
 
-inline float Sum(Float4 v) { return (v[0] + v[1]) + (v[2] + v[3]); }
+inline Float4 Abs(Float4 v) { return v < 0.0f ? -v : v; }
 
-// The larger of result and the peak around m, given its neighbours a quarter sample before (l) and
-// after (r): m itself, or the vertex of the parabola through the three when m is a local extremum.
-inline float PeakAround(float l, float m, float r, float result) {
-  result = std::max(result, std::fabs(m));
-  const bool extremum = (m > 0.0f && m >= l && m >= r) || (m < 0.0f && m <= l && m <= r);
-  const float d = l - 2.0f * m + r;
-  if (extremum && d != 0.0f) {
-    const float slope = l - r;
-    result = std::max(result, std::fabs(m - slope * slope / (8.0f * d)));
-  }
-  return result;
+inline Float4 Max(Float4 a, Float4 b) { return a > b ? a : b; }
+
+inline float Largest(Float4 v) { return std::max(std::max(v[0], v[1]), std::max(v[2], v[3])); }
+
+// The three phase sums [p0, p1, p2, 0] of the lane-wise accumulators.
+inline Float4 PhaseSums(Float4 a0, Float4 a1, Float4 a2) {
+  const Float4 zero = {};
+  const Float4 pairs01 = __builtin_shuffle(a0, a1, Int4{0, 4, 1, 5}) + __builtin_shuffle(a0, a1, Int4{2, 6, 3, 7});
+  const Float4 pairs2 = __builtin_shuffle(a2, zero, Int4{0, 4, 1, 5}) + __builtin_shuffle(a2, zero, Int4{2, 6, 3, 7});
+  return __builtin_shuffle(pairs01, pairs2, Int4{0, 1, 4, 5}) + __builtin_shuffle(pairs01, pairs2, Int4{2, 3, 6, 7});
+}
+
+// The largest peak around the middle points m, given their neighbours a quarter sample before (l)
+// and after (r): |m|, or the vertex of the parabola through the three where m is a local extremum
+// of its own sign. Four points at once, without branches.
+inline float PeakAround(Float4 l, Float4 m, Float4 r) {
+  const Int4 extremum = ((m > 0.0f) & (m >= l) & (m >= r)) | ((m < 0.0f) & (m <= l) & (m <= r));
+  const Float4 d = l - 2.0f * m + r;
+  const Int4 curved = extremum & (d != 0.0f);
+  const Float4 slope = l - r;
+  const Float4 vertex = Abs(m - slope * slope / (8.0f * (curved ? d : Float4{1.0f, 1.0f, 1.0f, 1.0f})));
+  return Largest(Max(Abs(m), curved ? vertex : Float4{}));
 }
 
 }  // namespace
@@ -97,9 +109,13 @@ float EstimateTruePeak(const TruePeakFilters& filters, const TruePeakHistory* hi
     }
     // Six points a quarter sample apart: the previous window's last phase, the centre sample, the
     // three phases, the next sample.
-    const float points[6] = {phaseState[c], w[15], Sum(acc[0]), Sum(acc[1]), Sum(acc[2]), w[16]};
-    phaseState[c] = points[4];
-    for (int k = 1; k <= 4; ++k) result = PeakAround(points[k - 1], points[k], points[k + 1], result);
+    Float4 phases = PhaseSums(acc[0], acc[1], acc[2]);
+    const Float4 before = {phaseState[c], w[15], 0.0f, 0.0f};
+    phaseState[c] = phases[2];
+    phases[3] = w[16];
+    const Float4 middle = __builtin_shuffle(before, phases, Int4{1, 4, 5, 6});
+    const Float4 left = __builtin_shuffle(before, phases, Int4{0, 1, 4, 5});
+    result = std::max(result, PeakAround(left, middle, phases));
   }
   return result;
 }

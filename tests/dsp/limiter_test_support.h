@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ inline constexpr Configuration kUndelayed{"Undelayed", false, false};
 inline constexpr Configuration kLookahead{"Lookahead", true, false};
 inline constexpr Configuration kTruePeak{"TruePeak", false, true};
 inline constexpr Configuration kConfigurations[] = {kUndelayed, kLookahead, kTruePeak};
+
+// Names the configuration in test names and failure messages.
+inline void PrintTo(const Configuration& config, std::ostream* os) { *os << config.name; }
 
 inline LimiterSettings Settings(const Configuration& config, float thresholdDb, float ceilingDb) {
   return {thresholdDb, ceilingDb, config.lookahead, config.truePeak};
