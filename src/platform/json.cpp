@@ -3,7 +3,7 @@
 #include <locale.h>
 #include <stdlib.h>
 
-#include <cstring>
+#include <utility>
 
 namespace halvorsk::platform {
 namespace {
@@ -160,35 +160,39 @@ struct JsonReader {
     return true;
   }
 
-  bool ParseArray(JsonValue& value, int depth) {
-    value.kind = JsonKind::Array;
+  // The frame that arrays and objects share: after the opening byte, either the closing byte at
+  // once, or items separated by ',' up to the closing byte (so no trailing comma).
+  template <typename ParseItem>
+  bool ParseItems(char close, ParseItem parseItem) {
     ++pos;
     SkipWhitespace();
-    if (!AtEnd() && Peek() == ']') {
+    if (!AtEnd() && Peek() == close) {
       ++pos;
       return true;
     }
     while (true) {
-      JsonValue element;
-      if (!ParseValue(element, depth + 1)) return false;
-      value.array.push_back(std::move(element));
+      if (!parseItem()) return false;
       SkipWhitespace();
       if (AtEnd()) return false;
       const char c = (*text)[pos++];
-      if (c == ']') return true;
+      if (c == close) return true;
       if (c != ',') return false;
     }
   }
 
+  bool ParseArray(JsonValue& value, int depth) {
+    value.kind = JsonKind::Array;
+    return ParseItems(']', [&] {
+      JsonValue element;
+      if (!ParseValue(element, depth + 1)) return false;
+      value.array.push_back(std::move(element));
+      return true;
+    });
+  }
+
   bool ParseObject(JsonValue& value, int depth) {
     value.kind = JsonKind::Object;
-    ++pos;
-    SkipWhitespace();
-    if (!AtEnd() && Peek() == '}') {
-      ++pos;
-      return true;
-    }
-    while (true) {
+    return ParseItems('}', [&] {
       SkipWhitespace();
       JsonMember member;
       if (!ParseString(member.key)) return false;
@@ -197,12 +201,8 @@ struct JsonReader {
       ++pos;
       if (!ParseValue(member.value, depth + 1)) return false;
       value.object.push_back(std::move(member));
-      SkipWhitespace();
-      if (AtEnd()) return false;
-      const char c = (*text)[pos++];
-      if (c == '}') return true;
-      if (c != ',') return false;
-    }
+      return true;
+    });
   }
 
   // The depth check comes first, so the recursion never goes deeper than kJsonMaxDepth + 1 calls.

@@ -58,6 +58,13 @@ class FilesTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(mRoot); }
 
+  // A fresh folder of its own for each case of a table.
+  fs::path CaseFolder(const std::string& name) const {
+    const fs::path folder = mRoot / name;
+    fs::create_directories(folder);
+    return folder;
+  }
+
   fs::path mRoot;
 };
 
@@ -66,7 +73,9 @@ TEST_F(FilesTest, ReadSmallFileReturnsFilesUpToTheLimitWhole) {
     std::size_t size;
     bool present;
   };
-  const Case kCases[] = {{0, true}, {1, true}, {65535, true}, {65536, true}, {65537, false}, {1 << 20, false}};
+  const Case kCases[] = {
+      {0, true}, {1, true}, {65535, true}, {65536, true}, {65537, false}, {1 << 20, false},
+  };
   for (const Case& c : kCases) {
     const fs::path path = mRoot / ("file-" + std::to_string(c.size));
     const std::string bytes = BinaryBytes(c.size);
@@ -134,8 +143,7 @@ TEST_F(FilesTest, WritersCreateMissingFoldersAndReplaceTheTarget) {
 TEST_F(FilesTest, WritersReplaceALinkAtTheTargetWithoutFollowingIt) {
   for (const Writer& writer : kWriters) {
     SCOPED_TRACE(writer.name);
-    const fs::path folder = mRoot / writer.name;
-    fs::create_directory(folder);
+    const fs::path folder = CaseFolder(writer.name);
     WriteRaw(folder / "victim", "victim");
     fs::create_symlink(folder / "victim", folder / "target");
     ASSERT_TRUE(writer.write(folder / "target", "new"));
@@ -167,8 +175,7 @@ TEST_F(FilesTest, FailedWritesLeaveTheTargetAndNoTemporary) {
   for (const Writer& writer : kWriters) {
     for (const Case& c : kCases) {
       SCOPED_TRACE(std::string(writer.name) + ": " + c.name);
-      const fs::path folder = mRoot / writer.name / c.name;
-      fs::create_directories(folder);
+      const fs::path folder = CaseFolder(std::string(writer.name) + "/" + c.name);
       const fs::path target = c.arrange(folder);
       const std::vector<std::string> before = Names(folder);
       EXPECT_FALSE(writer.write(target, "new"));
@@ -204,8 +211,7 @@ class FileSizeLimit {
 TEST_F(FilesTest, AWriteThatFailsHalfwayIsReportedAndLeavesTheOldFile) {
   for (const Writer& writer : kWriters) {
     SCOPED_TRACE(writer.name);
-    const fs::path folder = mRoot / writer.name;
-    fs::create_directory(folder);
+    const fs::path folder = CaseFolder(writer.name);
     WriteRaw(folder / "target", "old content");
     {
       const FileSizeLimit limit(4096);
@@ -238,12 +244,12 @@ TEST_F(FilesTest, WriteFileAtomicallyNeverWritesThroughAStaleTemporary) {
        [](const fs::path& partial, const fs::path& victim) { fs::create_symlink(victim, partial); }},
       {"a hard link to another file",
        [](const fs::path& partial, const fs::path& victim) { fs::create_hard_link(victim, partial); }},
-      {"a left-over partial file", [](const fs::path& partial, const fs::path&) { WriteRaw(partial, "junk"); }},
+      {"a left-over partial file",
+       [](const fs::path& partial, const fs::path&) { WriteRaw(partial, "junk"); }},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    const fs::path folder = mRoot / c.name;
-    fs::create_directory(folder);
+    const fs::path folder = CaseFolder(c.name);
     WriteRaw(folder / "victim", "victim");
     c.leave(folder / "Pad.ulpreset.partial", folder / "victim");
     std::string error;
@@ -259,7 +265,8 @@ TEST_F(FilesTest, ConcurrentTextWritersNeverMixTheirContent) {
   constexpr int kWritesEach = 40;
   const fs::path target = mRoot / "updates.json";
   std::vector<std::string> contents;
-  for (int t = 0; t < kThreads; ++t) contents.push_back(std::string(3000 + 100 * t, static_cast<char>('a' + t)));
+  for (int t = 0; t < kThreads; ++t)
+    contents.push_back(std::string(3000 + 100 * t, static_cast<char>('a' + t)));
 
   std::vector<int> failures(kThreads, 0);
   std::vector<std::thread> threads;
@@ -320,7 +327,8 @@ TEST_F(FilesTest, ListFilesWithExtensionListsRegularFilesOneLevelDeep) {
   fs::create_directories(folder / "Nested");
   fs::create_directory(folder / "Sub.ulpreset");
   for (const char* name : {"Pad.ulpreset", "A.b.ulpreset", "Two..ulpreset", ".ulpreset", "Pad.ULPRESET",
-                           "Pad.Ulpreset", "Pad.ulpreset.bak", "Padulpreset", "Pad.ulpreset ", "Nested/Deep.ulpreset"})
+                           "Pad.Ulpreset", "Pad.ulpreset.bak", "Padulpreset", "Pad.ulpreset ",
+                           "Nested/Deep.ulpreset"})
     WriteRaw(folder / name, "x");
   fs::create_symlink(folder / "Pad.ulpreset", folder / "Link.ulpreset");
   fs::create_symlink(folder / "Sub.ulpreset", folder / "FolderLink.ulpreset");
@@ -329,8 +337,8 @@ TEST_F(FilesTest, ListFilesWithExtensionListsRegularFilesOneLevelDeep) {
 
   std::vector<fs::path> listed = ListFilesWithExtension(folder, ".ulpreset");
   std::sort(listed.begin(), listed.end());
-  const std::vector<fs::path> expected = {folder / "A.b.ulpreset", folder / "Link.ulpreset", folder / "Pad.ulpreset",
-                                          folder / "Two..ulpreset"};
+  const std::vector<fs::path> expected = {folder / "A.b.ulpreset", folder / "Link.ulpreset",
+                                          folder / "Pad.ulpreset", folder / "Two..ulpreset"};
   EXPECT_EQ(listed, expected);
 
   // A link to the folder lists the same files, under the link's path.
