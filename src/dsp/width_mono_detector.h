@@ -5,12 +5,14 @@
 
 #include <cmath>
 
+#include "src/dsp/width_settings.h"
+
 class WidthMonoDetector {
  public:
-  // Decision values: 0 while nothing is decided yet; else a WidthMode (stereo or mono).
+  // Decision values: 0 while nothing is decided yet; else the WidthMode the material calls for.
   static constexpr int kUndecided = 0;
-  static constexpr int kStereo = 1;
-  static constexpr int kMono = 2;
+  static constexpr int kStereo = kWidthModeStereo;
+  static constexpr int kMono = kWidthModeMono;
 
   // Sets the windows for sampleRate (> 0) and clears everything.
   void Prepare(double sampleRate);
