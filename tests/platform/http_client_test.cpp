@@ -29,9 +29,14 @@ using ulvaren::testing::HttpTestServer;
 // Generous for a server on the same machine; the time-out tests choose their own.
 constexpr std::uint32_t kTimeoutSeconds = 5;
 
-// Variables through which libcurl would take its requests to a proxy.
-constexpr const char* kProxyVariables[] = {"http_proxy",  "https_proxy", "HTTPS_PROXY", "all_proxy",
-                                           "ALL_PROXY",   "no_proxy",    "NO_PROXY"};
+// Variables through which libcurl would take its requests to a proxy, and exempt hosts from it.
+constexpr const char* kProxyVariables[] = {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"};
+constexpr const char* kNoProxyVariables[] = {"no_proxy", "NO_PROXY"};
+
+void ClearProxySettings() {
+  for (const char* name : kProxyVariables) unsetenv(name);
+  for (const char* name : kNoProxyVariables) unsetenv(name);
+}
 
 // The body that the server's /reply sends: every byte value in turn.
 std::string Pattern(std::size_t size) {
@@ -82,7 +87,7 @@ class HttpClientTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     // The machine's proxy settings would carry the requests off the loopback.
-    for (const char* name : kProxyVariables) unsetenv(name);
+    ClearProxySettings();
     sServer = std::make_unique<HttpTestServer>(ulvaren::testing::DataFolder() / "http-test-server");
   }
   static void TearDownTestSuite() { sServer.reset(); }
@@ -122,12 +127,8 @@ class ProxyTrap {
   explicit ProxyTrap(int port) {
     const std::string proxy = "http://127.0.0.1:" + std::to_string(port);
     for (const char* name : kProxyVariables) setenv(name, proxy.c_str(), 1);
-    unsetenv("no_proxy");
-    unsetenv("NO_PROXY");
   }
-  ~ProxyTrap() {
-    for (const char* name : kProxyVariables) unsetenv(name);
-  }
+  ~ProxyTrap() { ClearProxySettings(); }
 };
 
 TEST_F(HttpClientTest, CompletedExchangesGiveTheirStatusAndBodyAsReceived) {
