@@ -63,8 +63,8 @@ minus6=$(wav minus6)
 echo "== measure"
 python3 - "$here/measure_wav.py" "$unity" "$minus6" <<'PY'
 import importlib.util, sys
-spec = importlib.util.spec_from_file_location("measure_wav", sys.argv[1])
-m = importlib.util.module_from_spec(spec); spec.loader.exec_module(m)
+found = importlib.util.spec_from_file_location("measure_wav", sys.argv[1])
+m = importlib.util.module_from_spec(found); found.loader.exec_module(m)
 a, b = m.measure(sys.argv[2]), m.measure(sys.argv[3])
 print("0 dB:", a)
 print("-6 dB:", b)
