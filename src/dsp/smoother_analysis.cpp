@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace smoother_simd;
+
 constexpr float kLevelFloor = 1e-20f;  // -200 dB: the level of silence
 constexpr int kLongEnvelopeRadius = 5;
 constexpr int kShortEnvelopeRadius = 1;

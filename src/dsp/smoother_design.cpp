@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace smoother_simd;
+
 constexpr float kPi = static_cast<float>(std::numbers::pi);
 constexpr float kLn10Over20 = static_cast<float>(std::numbers::ln10 / 20.0);  // dB to natural log of amplitude
 

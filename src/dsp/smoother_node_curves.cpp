@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace smoother_simd;
+
 constexpr float kMaxThresholdDb = 12.0f;  // a node at this threshold cuts nothing
 constexpr float kFloorThresholdDb = -6.0f;
 constexpr float kFullDepthSpanDb = 6.0f;  // the node depth is full once the threshold is this far below 12

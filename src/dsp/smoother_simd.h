@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace smoother_simd {
+
 typedef float SmootherFloat4 __attribute__((vector_size(16)));
 typedef int SmootherMask4 __attribute__((vector_size(16)));
 
@@ -32,3 +34,5 @@ template <class V>
 inline V MaxLanes(V a, V b) {
   return Select(a < b, b, a);
 }
+
+}  // namespace smoother_simd
