@@ -39,6 +39,7 @@ bool DefaultMayCheck() { return true; }
 
 fs::path GetMakerDataFolder(const std::string& localAppDataUtf8) {
   const fs::path base(std::u8string(localAppDataUtf8.begin(), localAppDataUtf8.end()));
+  if (!base.is_absolute()) return fs::path();
   return base / kMakerFolderName / kMakerSubfolderName;
 }
 
@@ -92,11 +93,14 @@ bool UpdateCheck::IsEnabled() const {
 }
 
 void UpdateCheck::SetEnabled(bool on) {
-  if (on) {
-    std::error_code ignored;
-    fs::remove(MarkerPath(), ignored);
-  } else {
-    platform::WriteTextFileAtomically(MarkerPath(), kMarkerText);
+  // Without a folder there is nothing to switch: the check never fetches then.
+  if (HasDataFolder()) {
+    if (on) {
+      std::error_code ignored;
+      fs::remove(MarkerPath(), ignored);
+    } else {
+      platform::WriteTextFileAtomically(MarkerPath(), kMarkerText);
+    }
   }
   Refresh();
 }
@@ -112,12 +116,14 @@ std::optional<AvailableUpdate> UpdateCheck::Available() const {
 }
 
 UpdateCache UpdateCheck::ReadCache() const {
+  if (!HasDataFolder()) return UpdateCache{};
   const std::optional<std::string> text = platform::ReadSmallFile(CachePath());
   if (!text) return UpdateCache{};
   return ParseCacheText(*text);
 }
 
 bool UpdateCheck::WriteCache(const UpdateCache& cache) const {
+  if (!HasDataFolder()) return false;
   std::string text = CacheText(cache);
   // Only an old feed near the cap with a longer time can get here; the time must still count.
   if (text.size() > kMaxFeedBytes) text = CacheText(UpdateCache{cache.checkedAt, {}});
@@ -131,9 +137,13 @@ std::optional<AvailableUpdate> UpdateCheck::EvaluateFeed(const UpdateCache& cach
 // Anything at the path (a file, a folder, the target of a link) switches the check off; a status
 // that cannot be determined counts as absent.
 bool UpdateCheck::MarkerPresent() const {
+  if (!HasDataFolder()) return false;
   std::error_code error;
   return fs::exists(MarkerPath(), error);
 }
+
+// A relative path would put the files in whatever folder the host runs in.
+bool UpdateCheck::HasDataFolder() const { return mOptions.dataFolder.is_absolute(); }
 
 fs::path UpdateCheck::CachePath() const { return mOptions.dataFolder / kCacheFileName; }
 

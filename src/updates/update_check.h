@@ -28,7 +28,8 @@ platform::HttpResult DefaultHttpGet(const std::string& url);
 // Nothing besides the marker file forbids a check by default.
 bool DefaultMayCheck();
 
-// <local data folder (UTF-8)>/Halvorsk/Shared, the folder of the cache and the marker.
+// <local data folder (UTF-8)>/Halvorsk/Shared, the folder of the cache and the marker; an empty
+// path when the local data folder is not absolute (the framework gives "" when it has none).
 std::filesystem::path GetMakerDataFolder(const std::string& localAppDataUtf8);
 
 class UpdateCheck {
@@ -36,7 +37,7 @@ class UpdateCheck {
   struct Options {
     std::string productKey;              // key of this product in the feed ("ulvaren")
     std::string version;                 // own version, as ParseVersion reads it ("0.4.11")
-    std::filesystem::path dataFolder;    // the maker's data folder
+    std::filesystem::path dataFolder;    // the maker's data folder; not absolute: no files, no fetch
     std::string feedUrl;                 // kDefaultFeedUrl, unless HALVORSK_UPDATES_URL replaces it
     std::function<std::int64_t()> clock;  // empty: NowSeconds
     std::function<platform::HttpResult(const std::string&)> httpGet;  // empty: DefaultHttpGet
@@ -78,6 +79,7 @@ class UpdateCheck {
   std::optional<AvailableUpdate> EvaluateFeed(const UpdateCache& cache) const;
 
  private:
+  bool HasDataFolder() const;
   bool MarkerPresent() const;
   std::filesystem::path CachePath() const;
   std::filesystem::path MarkerPath() const;

@@ -251,6 +251,24 @@ TEST_F(UpdateCheckTest, AFolderThatCannotBeWrittenNeverLeadsToAFetch) {
   EXPECT_EQ(Fetches(), 0);
 }
 
+TEST_F(UpdateCheckTest, AFolderThatIsNotAbsoluteIsNeverTouchedAndNeverLeadsToAFetch) {
+  const fs::path workingFolder = fs::current_path();
+  fs::create_directories(mTemporary.Root() / "cwd");
+  fs::current_path(mTemporary.Root() / "cwd");
+  for (const fs::path& folder : {fs::path(), fs::path("Halvorsk/Shared")}) {
+    const auto check = std::make_shared<UpdateCheck>(MakeOptions(folder));
+    check->Check();
+    check->SetEnabled(false);
+    check->SetEnabled(true);
+    EXPECT_FALSE(check->WriteCache(UpdateCache{kStart, Feed("1.0.0")}));
+    check->Check();
+    EXPECT_EQ(check->Available(), std::nullopt);
+  }
+  EXPECT_EQ(Fetches(), 0);
+  EXPECT_TRUE(fs::is_empty(fs::current_path()));
+  fs::current_path(workingFolder);
+}
+
 TEST_F(UpdateCheckTest, NothingIsFetchedWhileTheMarkerIsThereOrMayCheckForbidsIt) {
   struct Case {
     const char* name;
@@ -384,6 +402,10 @@ TEST(UpdateCheckDefaultsTest, MakerFolderAndClock) {
       {"/home/a/.local/share", "/home/a/.local/share/Halvorsk/Shared"},
       {"/home/a/.local/share/", "/home/a/.local/share/Halvorsk/Shared"},
       {"/home/J\xc3\xb8rn/data", "/home/J\xc3\xb8rn/data/Halvorsk/Shared"},
+      {"/data/\xff", "/data/\xff/Halvorsk/Shared"},  // the bytes of the host's path, as they are
+      {"", ""},  // the framework found no folder
+      {"share", ""},
+      {"./share", ""},
   };
   for (const Case& c : kCases) {
     EXPECT_EQ(GetMakerDataFolder(c.local), c.folder) << c.local;
