@@ -11,18 +11,18 @@ namespace {
 
 TEST(UpdateCacheTest, TextIsFixedPiecesWithTheTwoValuesAndALineFeed) {
   struct Case {
-    UpdateCache cache;
-    std::string text;
+    std::int64_t checkedAt;
+    const char* feed;
+    const char* text;
   };
   const Case kCases[] = {
-      {{0, ""}, "{\"version\":1,\"checked_at\":0,\"feed\":\"\"}\n"},
-      {{1700000000, R"({"a":"b\"c"})"}, R"({"version":1,"checked_at":1700000000,"feed":"{\"a\":\"b\\\"c\"}"})" "\n"},
-      {{-42, "[1,\n2]"}, R"({"version":1,"checked_at":-42,"feed":"[1,\n2]"})" "\n"},
-      {{std::numeric_limits<std::int64_t>::min(), "1"},
-       R"({"version":1,"checked_at":-9223372036854775808,"feed":"1"})" "\n"},
+      {0, "", "{\"version\":1,\"checked_at\":0,\"feed\":\"\"}\n"},
+      {1700000000, R"({"a":"b\"c"})", R"({"version":1,"checked_at":1700000000,"feed":"{\"a\":\"b\\\"c\"}"})" "\n"},
+      {-42, "[1,\n2]", R"({"version":1,"checked_at":-42,"feed":"[1,\n2]"})" "\n"},
+      {std::numeric_limits<std::int64_t>::min(), "1", R"({"version":1,"checked_at":-9223372036854775808,"feed":"1"})" "\n"},
   };
   for (const Case& c : kCases) {
-    EXPECT_EQ(CacheText(c.cache), c.text);
+    EXPECT_EQ(CacheText(UpdateCache{c.checkedAt, c.feed}), c.text);
   }
 }
 
@@ -85,10 +85,15 @@ TEST(UpdateCacheTest, TextThatIsNoJsonObjectReadsAsNoCache) {
 }
 
 TEST(UpdateCacheTest, WrittenTextReadsBack) {
-  const UpdateCache kCaches[] = {{1700000000, R"({"ulvaren":{"version":"1.0.0","page":"/p\u00e9"}})"},
-                                 {-1, "\"\\\"\\u0000\\n\""},
-                                 {0, ""}};
-  for (const UpdateCache& cache : kCaches) {
+  struct Case {
+    std::int64_t checkedAt;
+    const char* feed;
+  };
+  const Case kCases[] = {{1700000000, R"({"ulvaren":{"version":"1.0.0","page":"/p\u00e9"}})"},
+                         {-1, "\"\\\"\\u0000\\n\""},
+                         {0, ""}};
+  for (const Case& c : kCases) {
+    const UpdateCache cache{c.checkedAt, c.feed};
     const UpdateCache read = ParseCacheText(CacheText(cache));
     EXPECT_EQ(read.checkedAt, cache.checkedAt);
     EXPECT_EQ(read.feed, cache.feed);
