@@ -49,6 +49,7 @@ void IPlugProcessor::ProcessBuffers(double** inputs, int nIn, double** outputs, 
 
   if (GetBypassed()) {
     mBypassDelay.Process(inputs, outputs, nIn, nOut, nFrames, GetLatency());
+    OnBypassedBlock();
     return;
   }
   // Fed before ProcessBlock, which may overwrite inputs that share the outputs' buffers.

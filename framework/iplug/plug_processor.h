@@ -40,6 +40,9 @@ class IPlugProcessor {
   // and when it stops processing (the host's thread, which may be the audio thread); never
   // during ProcessBlock.
   virtual void OnReset() {}
+  // Audio thread, for each block the framework passes through itself while the host bypasses
+  // the plug-in (ProcessBlock is not called for it). No lock, no allocation.
+  virtual void OnBypassedBlock() {}
 
   // --- What the plug-in reads ---------------------------------------------------------------------
 

@@ -68,6 +68,7 @@ class SignalChain {
 
   MeterHandOff& Meters() { return mMeters; }
   AnalyzerHandOff& Analyzer() { return mAnalyzer; }
+  const AnalyzerHandOff& Analyzer() const { return mAnalyzer; }
   const SmootherProcessor& Smoother() const { return *mSmoother; }
   const LimiterProcessor& Limiter() const { return mLimiter; }
 

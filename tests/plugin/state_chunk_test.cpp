@@ -161,7 +161,7 @@ TEST(StateChunk, DamagedAndOddChunks) {
     StateChunkKind kind;
     int endPos;  // kRead only
   };
-  const ChunkBuilder full = Tagged(0, 880, 628, "", 0, 0, 45, 45);
+  const ChunkBuilder full = Tagged(0, 880, 628, "", 0, 0, 45, 45);  // without its bypass word
   std::vector<Case> cases = {
       {"empty", ChunkBuilder(), StateChunkKind::kUntagged, 0},
       {"three bytes of the tag", Cut(full, 3), StateChunkKind::kUntagged, 0},
@@ -175,13 +175,15 @@ TEST(StateChunk, DamagedAndOddChunks) {
       {"count huge", Tagged(0, 880, 628, "", 0, 0, 0x20000000, 45), StateChunkKind::kDamaged, 0},
       {"values cut short", Tagged(0, 880, 628, "", 0, 0, 45, 44), StateChunkKind::kDamaged, 0},
       {"last value cut short", Cut(full, 391), StateChunkKind::kDamaged, 0},
-      {"count 0", Tagged(0, 880, 628, "", 0, 0, 0, 0), StateChunkKind::kRead, 32},
-      {"count 10", Tagged(0, 880, 628, "", 0, 0, 10, 10), StateChunkKind::kRead, 32 + 80},
+      {"no bypass word", full, StateChunkKind::kDamaged, 0},
+      {"bypass word cut short", Cut(ChunkBuilder(full).Word(1), 395), StateChunkKind::kDamaged, 0},
+      {"count 0", Tagged(0, 880, 628, "", 0, 0, 0, 0).Word(0), StateChunkKind::kRead, 32},
+      {"count 10", Tagged(0, 880, 628, "", 0, 0, 10, 10).Word(0), StateChunkKind::kRead, 32 + 80},
       {"count 50", Tagged(0, 880, 628, "", 0, 0, 50, 50).Word(0), StateChunkKind::kRead, 32 + 400},
-      {"no bypass word", full, StateChunkKind::kRead, 392},
+      {"45 values", ChunkBuilder(full).Word(1), StateChunkKind::kRead, 392},
   };
   // Cut in every field of the header of a chunk with a 4-byte name (count at 32, values from 36).
-  for (std::size_t size : {5, 8, 10, 12, 16, 20, 23, 24, 26, 28, 31, 32, 35, 36, 100, 395}) {
+  for (std::size_t size : {5, 8, 10, 12, 16, 20, 23, 24, 26, 28, 31, 32, 35, 36, 100, 395, 396, 399}) {
     cases.push_back({"header or values cut", Cut(Good(), size), StateChunkKind::kDamaged, 0});
   }
 
@@ -215,7 +217,7 @@ TEST(StateChunk, AccentAndEditorSizeAreCheckedAsRead) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.accent << " " << c.width << "x" << c.height);
     PluginStateFields fields;
-    ASSERT_EQ(ReadStateChunk(Tagged(c.accent, c.width, c.height, "", 0, 0, 45, 45).Chunk(), 0, fields).kind,
+    ASSERT_EQ(ReadStateChunk(Tagged(c.accent, c.width, c.height, "", 0, 0, 45, 45).Word(0).Chunk(), 0, fields).kind,
               StateChunkKind::kRead);
     EXPECT_EQ(fields.accentColorIndex, c.wantAccent);
     EXPECT_EQ(fields.editorWidth, c.wantWidth);
@@ -228,6 +230,7 @@ TEST(StateChunk, RestoredValuesAreConstrainedAndMissingOnesDefault) {
   ChunkBuilder b = Tagged(0, 880, 628, "", 0, 0, 12, 0);
   const double stored[12] = {1.0, 0.0, kNaN, kInf, -kInf, 1e9, 70.0, -5.0, 0.31, 0.0, 20000.0, 3.0};
   for (double v : stored) b.Value(v);
+  b.Word(0);
   PluginStateFields fields;
   ASSERT_EQ(ReadStateChunk(b.Chunk(), 0, fields).kind, StateChunkKind::kRead);
   const ParameterValues v = RestoredParameterValues(fields, params);

@@ -1,0 +1,130 @@
+#include "src/plugin/ulvaren.h"
+
+#include <algorithm>
+#include <new>
+
+#include "framework/vst3/guard.h"
+#include "src/plugin/editor_size.h"
+#include "src/plugin/parameter_table.h"
+#include "src/plugin/product.h"
+#include "src/plugin/settings_builders.h"
+
+using namespace ulvaren::plugin;
+
+namespace {
+
+iplug::Config MakeConfig() {
+  return iplug::Config{.nParams = kNumParams,
+                       .nPresets = 1,
+                       .channelIOStr = "1-1 1-2 2-2",
+                       .pluginName = kProductName,
+                       .productName = kProductName,
+                       .mfrName = kMakerName,
+                       .vendorVersion = kVendorVersion,
+                       .uniqueID = kUniqueId,
+                       .mfrID = kMakerId,
+                       .latency = 0,
+                       .plugDoesMidiIn = false,
+                       .plugDoesMidiOut = false,
+                       .plugDoesMPE = false,
+                       .plugDoesChunks = true,
+                       .plugType = iplug::kEffect,
+                       .plugHasUI = true,
+                       .plugWidth = kEditorDesignWidth,
+                       .plugHeight = kEditorDesignHeight,
+                       .plugHostResize = true,
+                       .plugMinWidth = kEditorMinWidth,
+                       .plugMaxWidth = kEditorMaxWidth,
+                       .plugMinHeight = kEditorMinHeight,
+                       .plugMaxHeight = kEditorMaxHeight,
+                       .bundleID = "",
+                       .appGroupID = ""};
+}
+
+}  // namespace
+
+Ulvaren::Ulvaren(const iplug::InstanceInfo& info, MonotonicClock clock)
+    : IPlugVST3(info, MakeConfig()), mChain(clock) {
+  // The chain has made and prepared the three sections for 48 kHz; the parameters follow in
+  // index order.
+  InitParameters(*this, kBypass, kNode6Depth);
+  InitParameters(*this, kWidthActive, kWidthMode);
+  InitParameters(*this, kLimiterActive, kLimiterLink);
+  mAccentColorIndex.store(kAccentFollowsTrack, std::memory_order_relaxed);
+
+  // The update check (its cache read at once unless "updates-off" is present) and its worker
+  // thread are created here, with the update check.
+
+  mMakeGraphicsFunc = [this] { return MakeGraphics(); };
+  mLayoutFunc = [this](iplug::igraphics::IGraphics* graphics) { LayoutFunc(graphics); };
+}
+
+Ulvaren::~Ulvaren() = default;
+
+iplug::IEditorView* Ulvaren::MakeGraphics() {
+  // The graphics layer makes its context here, at this draw scale of the 880 x 628 design;
+  // until it exists there is no editor to make.
+  [[maybe_unused]] const float scale = GraphicsScaleFor(GetEditorWidth(), GetEditorHeight(), mScreenScale);
+  return nullptr;
+}
+
+void Ulvaren::LayoutFunc(iplug::igraphics::IGraphics* /*graphics*/) {
+  // The editor's layout is attached here once the editor exists.
+}
+
+Steinberg::tresult Ulvaren::queryInterface(const Steinberg::TUID iid, void** obj) {
+  if (obj == nullptr) return Steinberg::kInvalidArgument;
+  if (Answer<Presonus::IGainReductionInfo>(this, iid, obj)) return Steinberg::kResultOk;
+  return IPlugVST3::queryInterface(iid, obj);
+}
+
+Steinberg::tresult Ulvaren::initialize(Steinberg::FUnknown* context) {
+  return vst3::Guarded([&] {
+    {
+      std::lock_guard lock(HostCallLock());
+      mReaperHost.Find(context);
+    }
+    return IPlugVST3::initialize(context);
+  });
+}
+
+void Ulvaren::OnTerminate() {
+  std::lock_guard lock(HostCallLock());
+  IPlugVST3::OnTerminate();
+  mReaperHost.Release();
+}
+
+double Ulvaren::getGainReductionValueInDb() {
+  if (GetBypassed() || IsOn(GetParam(kBypass)->Value())) return 0.0;
+  return -static_cast<double>(mChain.Meters().TakeHostReduction());
+}
+
+float Ulvaren::GetMaxAttenuation() const {
+  return mChain.Analyzer().GetMaxAttenuationDb();
+}
+
+std::string Ulvaren::GetCurrentPresetName() const {
+  std::lock_guard lock(mPresetMutex);
+  return mCurrentPresetName;
+}
+
+ParameterSnapshot Ulvaren::GetParamValues() const {
+  const ParameterValues values = ReadParameterValues(*this);
+  return ParameterSnapshot(values.begin(), values.end());
+}
+
+bool Ulvaren::ConstrainEditorResize(int& width, int& height) const {
+  return ConstrainEditorSize(width, height, mScreenScale);
+}
+
+Steinberg::FUnknown* MakePlug(void* /*context*/) {
+  // Construction is serialised across the process; nothing else takes this lock.
+  static std::mutex creationLock;
+  std::lock_guard lock(creationLock);
+  try {
+    return static_cast<Steinberg::Vst::IAudioProcessor*>(new Ulvaren(iplug::InstanceInfo{}));
+  } catch (...) {
+    // The storage went with the failed construction; the host is told the instance was not made.
+    return nullptr;
+  }
+}

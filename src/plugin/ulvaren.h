@@ -1,0 +1,118 @@
+#pragma once
+// Ulvaren, the module's one audio-effect class: one object per insert, holding the signal chain,
+// the state shared by the audio callback, the idle handler and the editor, and the parameters.
+//
+// Threads: ProcessBlock on the host's audio thread; OnReset where the host sets up or stops
+// processing; OnIdle, the state calls, the editor and the host's controller calls on the main
+// thread (the framework runs OnIdle under its host-call lock, so they never overlap);
+// getGainReductionValueInDb on whatever thread the host polls from.
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "framework/iplug/wdl_string.h"
+#include "framework/vst3/gain_reduction.h"
+#include "framework/vst3/plug_vst3.h"
+#include "src/plugin/analyzer_reading.h"
+#include "src/plugin/host_track.h"
+#include "src/plugin/params.h"
+#include "src/plugin/preset_modified.h"
+#include "src/plugin/signal_chain.h"
+
+class Ulvaren final : public iplug::IPlugVST3, public Presonus::IGainReductionInfo {
+ public:
+  // The clock times the pauses between blocks; tests give their own.
+  explicit Ulvaren(const iplug::InstanceInfo& info,
+                   ulvaren::plugin::MonotonicClock clock = ulvaren::plugin::SteadyClockNanoseconds);
+  ~Ulvaren() override;
+
+  // --- VST 3 ------------------------------------------------------------------------------------
+  Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override;
+  Steinberg::uint32 addRef() override { return IPlugVST3::addRef(); }
+  Steinberg::uint32 release() override { return IPlugVST3::release(); }
+  // Looks for REAPER's host API in the context, then the framework's initialisation.
+  Steinberg::tresult initialize(Steinberg::FUnknown* context) override;
+  // 0 while bypassed; else the largest reduction since the previous query, as negative dB.
+  double getGainReductionValueInDb() override;
+
+  // --- Framework overrides ------------------------------------------------------------------------
+  void ProcessBlock(double** inputs, double** outputs, int nFrames) override;
+  void OnReset() override;
+  void OnBypassedBlock() override;
+  void OnIdle() override;
+  bool SerializeState(iplug::IByteChunk& chunk) const override;
+  int UnserializeState(const iplug::IByteChunk& chunk, int startPos) override;
+  void OnUIOpen() override;
+  void OnUIClose() override;
+  void OnParamChangeUI(int paramIdx, iplug::EParamSource source = iplug::kUnknown) override;
+  bool ConstrainEditorResize(int& width, int& height) const override;
+
+  // --- For the editor and the preset store (main thread) ---------------------------------------
+  // Sets a parameter from its plain value and tells the host, as an editor control does.
+  void SetParameterFromEditor(int paramIdx, double plainValue);
+  // Moves the other one of Limiter Threshold and Limiter Ceiling with an editor edit of paramIdx.
+  void ApplyThresholdCeilingLink(int paramIdx);
+  ulvaren::plugin::ParameterSnapshot GetParamValues() const;
+  // Editor thread: the analyser reading for the Smoother display, and its largest attenuation.
+  ulvaren::plugin::SmootherAnalyzerReading GetSmootherAnalyzerReading() { return mChain.Analyzer().Read(); }
+  float GetMaxAttenuation() const;
+  std::string GetCurrentPresetName() const;
+  bool IsCurrentPresetModified() const { return mPresetState.IsModified(); }
+  int GetAccentColorIndex() const { return mAccentColorIndex.load(std::memory_order_relaxed); }
+  std::int32_t GetTrackColor() const { return mTrackColor; }
+  const WDL_String& GetTrackTitle() const { return mTrackTitle; }
+  void SetDeltaView(bool on) { mDeltaView.store(on, std::memory_order_relaxed); }
+  // Any thread: the width readouts of the latest block.
+  const ulvaren::plugin::SignalChain& Chain() const { return mChain; }
+
+ protected:
+  void OnTerminate() override;
+
+ private:
+  iplug::IEditorView* MakeGraphics();
+  void LayoutFunc(iplug::igraphics::IGraphics* graphics);
+  void UpdateTrack();
+  void ReportLatency();
+
+  // Members go in reverse order: the texts first, then the update worker (stopped and joined),
+  // the preset state, and the chain with its Smoother last; the framework base after them.
+  ulvaren::plugin::SignalChain mChain;
+  // Written by the limiter's preparation in OnReset, read by OnIdle.
+  std::atomic<int> mLimiterLatency{72};
+  // OnReset -> OnIdle: the latency changed and the host must be told.
+  std::atomic<bool> mLatencyChanged{false};
+  // Editor thread -> audio thread, read once per block.
+  std::atomic<bool> mEditorOpen{false};
+  std::atomic<bool> mDeltaView{false};
+  std::int32_t mSelectedNode = 3;  // shared by the editor's node controls
+  double mLinkLastThreshold = 0.0;
+  double mLinkLastCeiling = -0.3;
+  bool mLinkBusy = false;  // the link is moving a parameter itself
+  float mScreenScale = 1.0f;
+
+  mutable std::mutex mPresetMutex;  // guards mCurrentPresetName
+  std::string mCurrentPresetName;
+  ulvaren::plugin::PresetModifiedState mPresetState;
+  std::optional<std::string> mPendingPresetName;  // saved at the next idle tick
+  std::int32_t mRestoredEditorWidth = 0;
+  std::int32_t mRestoredEditorHeight = 0;
+
+  // The update check and its worker join here (with the update check): the worker is stopped
+  // and joined before anything above goes.
+
+  // 0..5; 5 follows the host's track colour. Written by exchange (menu, state restore).
+  std::atomic<std::int32_t> mAccentColorIndex{5};
+  // The editor must be laid out again with a new accent colour; taken by the idle tick.
+  std::atomic<bool> mAccentColorChanged{false};
+  std::int32_t mTrackColor = -1;
+  WDL_String mTrackTitle;
+  std::string mStatusText;
+  ulvaren::plugin::ReaperHost mReaperHost;
+};
+
+// The class's create function for the factory: the new instance's IAudioProcessor interface, or
+// null when it could not be made. Instances are constructed one at a time across the process.
+Steinberg::FUnknown* MakePlug(void* context);
