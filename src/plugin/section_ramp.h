@@ -48,6 +48,11 @@ struct SectionRamp {
     return start;
   }
 
+  // Fully on and staying there: every frame of the block is the processed signal.
+  bool IsFullyOn() const { return active && value >= 1.0; }
+  // Fully off and staying there.
+  bool IsFullyOff() const { return !active && value <= 0.0; }
+
   // One frame on; returns the new value. The rounding left after 0.02 * rate steps (1/882 is not
   // exact) counts as the end, so a fade takes exactly that many frames at every rate.
   double Advance() {

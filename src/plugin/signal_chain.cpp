@@ -104,14 +104,17 @@ void SignalChain::RunSmoother(double** outputs, int nFrames, const BlockContext&
   mDeltaRamp.active = delta;
   mDeltaRamp.running = delta || mDeltaRamp.value > 0.0;
 
+  // Settled fully on without DELTA, the output is the processed signal: no dry copy, no fade.
+  const bool settled = mSmootherRamp.IsFullyOn() && mDeltaRamp.IsFullyOff();
   double* chunk[2] = {};
   for (int offset = 0; offset < nFrames; offset += kChunkFrames) {
     const int n = std::min(kChunkFrames, nFrames - offset);
     for (int c = 0; c < ch; ++c) {
       chunk[c] = outputs[c] + offset;
-      CopyFrames(chunk[c], mDryBuffer[c], n);
+      if (!settled) CopyFrames(chunk[c], mDryBuffer[c], n);
     }
     mSmoother->ProcessBlock(chunk, chunk, ch, n);
+    if (settled) continue;
     for (int i = 0; i < n; ++i) {
       const double m = mSmootherRamp.Advance();
       const double d = mDeltaRamp.Advance();
@@ -138,9 +141,14 @@ void SignalChain::RunWidth(double** outputs, int nFrames, const BlockContext& co
     mWidth.SetInputIsMono(context.nIn < 2);
     mWidth.SetSettings(BuildWidthSettings(values));
     if (start.first) mWidth.Reset();
+    const bool settled = mWidthRamp.IsFullyOn();
     for (int offset = 0; offset < nFrames; offset += kChunkFrames) {
       const int n = std::min(kChunkFrames, nFrames - offset);
       double* chunk[2] = {outputs[0] + offset, outputs[1] + offset};
+      if (settled) {
+        mWidth.ProcessBlock(chunk, chunk, n);
+        continue;
+      }
       CopyFrames(chunk[0], mDryBuffer[0], n);
       CopyFrames(chunk[1], mDryBuffer[1], n);
       mWidth.ProcessBlock(chunk, chunk, n);
@@ -170,12 +178,17 @@ void SignalChain::RunLimiter(double** outputs, int nFrames, const BlockContext& 
   float peak = 0.0f;
   if (chL > 0) {
     if (start.running && start.first) mLimiter.Reset();
+    const bool settled = mLimiterRamp.IsFullyOn();
     double* dry[2] = {mDryBuffer[0], mDryBuffer[1]};
     for (int offset = 0; offset < nFrames; offset += kChunkFrames) {
       const int n = std::min(kChunkFrames, nFrames - offset);
       double* chunk[2] = {outputs[0] + offset, outputs[chL - 1] + offset};
       if (!start.running) {
         mLimiter.ProcessInactive(chunk, chunk, chL, n);
+        continue;
+      }
+      if (settled) {
+        mLimiter.ProcessBlock(chunk, chunk, chL, n);
         continue;
       }
       // Against the Limiter's own delayed input, so switching it never changes the delay.
