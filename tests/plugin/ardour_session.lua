@@ -1,0 +1,54 @@
+-- Run by ardour7-lua: a headless session on the dummy backend with one stereo track carrying
+-- Ulvaren; lists its parameters, turns Lookahead on, plays the dummy's test tone through it,
+-- exports a 32-bit float WAV and reports the latency Ardour knows. Settings come from the
+-- environment (see ardour_ulvaren.sh).
+io.stdout:setvbuf("no")
+
+local function fail(why)
+  print("FAIL: " .. why)
+  os.exit(1)
+end
+
+local frames = 96000
+local backend = AudioEngine:set_backend("None (Dummy)", "", "")
+if not backend then fail("no dummy backend") end
+backend:set_device_name("Sine Wave")
+backend:set_sample_rate(48000)
+backend:set_buffer_size(1024)
+if AudioEngine:start(false) ~= 0 then fail("the engine did not start") end
+
+local s = create_session(os.getenv("ULV_SESSION_DIR"), "ulvaren", 48000)
+if not s then fail("no session") end
+local tracks = s:new_audio_track(2, 2, nil, 1, "Track", ARDOUR.PresentationInfo.max_order,
+                                 ARDOUR.TrackMode.Normal, true)
+if tracks:size() ~= 1 then fail("no track") end
+local track = tracks:front()
+
+local proc = ARDOUR.LuaAPI.new_plugin(s, "Ulvaren", ARDOUR.PluginType.VST3, "")
+if proc:isnil() then fail("plug-in not found") end
+if track:add_processor_by_index(proc, 0, nil, true) ~= 0 then fail("could not add the plug-in") end
+local plugin = proc:to_plugininsert():plugin(0)
+print("PLUGIN " .. plugin:name())
+for i = 0, plugin:parameter_count() - 1 do
+  print(string.format("PARAM %d %s", i, plugin:parameter_label(i)))
+end
+print("LATENCY BEFORE " .. proc:signal_latency())
+-- "Limiter Lookahead" (index 43) on: the 72-sample delay must reach Ardour.
+if not ARDOUR.LuaAPI.set_processor_param(proc, 43, 1) then fail("could not switch Lookahead on") end
+
+track:monitoring_control():set_value(ARDOUR.MonitorChoice.MonitorInput, PBD.GroupControlDisposition.NoGroup)
+local export = s:simple_export()
+if not export:set_preset(os.getenv("ULV_EXPORT_PRESET")) then fail("export preset not found") end
+export:set_folder(os.getenv("ULV_EXPORT_DIR"))
+export:set_name("ulvaren")
+export:set_range(0, frames)
+if not export:check_outputs() then fail("nothing to export") end
+if not export:run_export() then fail("export failed") end
+print("EXPORTED")
+for _ = 1, 100 do
+  if proc:signal_latency() ~= 0 then break end
+  ARDOUR.LuaAPI.usleep(20000)
+end
+print("LATENCY " .. proc:signal_latency())
+-- Closing a session after an export crashes this Ardour version: leave at once, export kept.
+os.exit(0)
