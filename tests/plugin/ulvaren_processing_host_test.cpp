@@ -54,6 +54,41 @@ TEST_F(UlvarenProcessing, ImpulseArrivesExactlyTheReportedLatencyLate) {
   }
 }
 
+TEST_F(UlvarenProcessing, SwitchingWidthOffFadesLinearlyToDry) {
+  constexpr ParamID kSmootherActive = 1, kWidthActive = 36, kWidth = 37;
+  struct Case {
+    double rate;
+    int fadeFrames;
+  };
+  constexpr Case kCases[] = {{48000.0, 960}, {44100.0, 882}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.rate);
+    auto fresh = MakeInstance();
+    IEditController* ctl = fresh->Controller();
+    ctl->setParamNormalized(kSmootherActive, 0.0);
+    ctl->setParamNormalized(kLimiterActive, 0.0);
+    ctl->setParamNormalized(kWidth, ctl->plainParamToNormalized(kWidth, -100.0));
+    ASSERT_EQ(fresh->Start({kRealtime, kSample64, 256, c.rate}), kResultOk);
+    Planar<double> in = {std::vector<double>(1024, 1.0), std::vector<double>(1024, 0.0)};
+    Planar<double> out;
+    ASSERT_EQ(Render<double>(fresh->Processor(), in, 2, out).firstError, kResultOk);
+    EXPECT_NEAR(out[0][1000], 0.5, 1e-6);  // mono: both sides carry the mid
+    EXPECT_NEAR(out[1][1000], 0.5, 1e-6);
+
+    ParameterChanges off;
+    off.Add(kWidthActive, 0, 0.0);
+    in = {std::vector<double>(2048, 1.0), std::vector<double>(2048, 0.0)};
+    ASSERT_EQ(Render<double>(fresh->Processor(), in, 2, out, {.firstBlockChanges = &off}).firstError, kResultOk);
+    for (int i = 0; i < c.fadeFrames; ++i) {
+      const double processed = 1.0 - (i + 1.0) / c.fadeFrames;  // share still processed after frame i
+      ASSERT_NEAR(out[0][i], 1.0 - 0.5 * processed, 1e-6) << i;
+      ASSERT_NEAR(out[1][i], 0.5 * processed, 1e-6) << i;
+    }
+    EXPECT_LT(out[0][c.fadeFrames - 2], 1.0 - 1e-4);
+    for (int i = c.fadeFrames - 1; i < 2048; ++i) ASSERT_EQ(out[0][i], 1.0) << i;
+  }
+}
+
 TEST_F(UlvarenProcessing, MonoInStereoOutGivesTwoEqualOutputs) {
   ASSERT_EQ(instance->Start(DefaultSetup(kSample32), SpeakerArr::kMono, SpeakerArr::kStereo), kResultOk);
   Planar<float> in(1, std::vector<float>(9600));
