@@ -5,7 +5,7 @@
 
 #include "framework/iplug/app_support_path.h"
 #include "framework/iplug/wdl_string.h"
-#include "src/platform/http_url.h"
+#include "src/platform/utf8.h"
 #include "src/presets/preset_store.h"
 
 namespace fs = std::filesystem;
@@ -64,7 +64,7 @@ bool IsReservedDeviceName(const std::string& safeName) {
 
 fs::path MakeSafePresetPath(const fs::path& folder, const std::string& name, std::string_view extension,
                             std::string_view fallback) {
-  if (halvorsk::platform::internal::Utf16Units(name) < 0)
+  if (!halvorsk::platform::IsValidUtf8(name))
     throw std::invalid_argument("the preset name is not valid UTF-8");
 
   std::string safe = name;
