@@ -166,7 +166,6 @@ void IGraphics::OnFocusLost() {
 void IGraphics::CreateTextEntry(IControl& control, const IText& text, const IRECT& bounds, const char* str,
                                 int valIdx) {
   if (mTextEntry || mMessageBox) return;
-  DismissPopupMenu(true);
   mTextEntry = std::make_unique<TextEntry>(control, text, bounds, str ? str : "", valIdx,
                                            control.GetTextEntryLength());
 }

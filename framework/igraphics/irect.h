@@ -51,7 +51,8 @@ struct IRECT {
 
   // Grown by the amount on every side (shrunk for a negative amount).
   constexpr IRECT GetPadded(float amount) const { return {L - amount, T - amount, R + amount, B + amount}; }
-  constexpr IRECT GetPadded(float l, float t, float r, float b) const { return {L + l, T + t, R + r, B + b}; }
+  // Grown by a different amount on each side.
+  constexpr IRECT GetPadded(float l, float t, float r, float b) const { return {L - l, T - t, R + r, B + b}; }
   constexpr IRECT GetTranslated(float x, float y) const { return {L + x, T + y, R + x, B + y}; }
   constexpr IRECT GetHShifted(float x) const { return GetTranslated(x, 0.f); }
   constexpr IRECT GetVShifted(float y) const { return GetTranslated(0.f, y); }

@@ -101,7 +101,7 @@ void IVKnobControl::OnMouseUp(float x, float y, const IMouseMod& mod) {
 void IVKnobControl::OnMouseDrag(float x, float y, float dX, float dY, const IMouseMod& mod) {
   (void)x; (void)y;
   const float pixels = mDirection == EDirection::Vertical ? -dY : dX;
-  double delta = double(pixels) / (double(kDragPixelsPerRange) * mGearing);
+  double delta = double(pixels) / (kDragPixelsPerRange * mGearing);
   if (mod.C || mod.S) delta /= kFineFactor;
   if (delta == 0.0 || !std::isfinite(delta)) return;
   SetValue(GetValue() + delta);
@@ -116,7 +116,7 @@ void IVKnobControl::OnMouseDblClick(float x, float y, const IMouseMod& mod) {
 void IVKnobControl::OnMouseWheel(float x, float y, const IMouseMod& mod, float d) {
   (void)x; (void)y;
   if (!std::isfinite(d) || d == 0.f) return;
-  double step = double(kWheelStep) * d;
+  double step = kWheelStep * d;
   if (mod.C || mod.S) step /= kFineFactor;
   SetValue(GetValue() + step);
   SetDirty(true);

@@ -16,11 +16,11 @@ enum class EDirection { Vertical, Horizontal };
 class IVKnobControl : public IControl {
  public:
   // Normalised change per pixel of drag is 1 / (kDragPixelsPerRange x gearing).
-  static constexpr float kDragPixelsPerRange = 100.f;
+  static constexpr double kDragPixelsPerRange = 100.0;
   // Ctrl or Shift divide the drag and the wheel step by this.
-  static constexpr float kFineFactor = 10.f;
+  static constexpr double kFineFactor = 10.0;
   // Normalised change per wheel unit.
-  static constexpr float kWheelStep = 0.01f;
+  static constexpr double kWheelStep = 0.01;
 
   IVKnobControl(const IRECT& bounds, int paramIdx, const char* label = "", const IVStyle& style = DEFAULT_STYLE,
                 bool valueIsEditable = false, bool valueInWidget = false, float a1 = -135.f, float a2 = 135.f,

@@ -28,6 +28,7 @@ TEST(IRECT, ContainsIsHalfOpenAndNeverForTheEmptyRectangle) {
 TEST(IRECT, HelpersKeepTheirGeometry) {
   const IRECT r(100, 50, 300, 150);
   EXPECT_EQ(r.GetPadded(1.f), IRECT(99, 49, 301, 151));
+  EXPECT_EQ(r.GetPadded(-10.f, 0.f, -5.f, 2.f), IRECT(110, 50, 295, 152));
   EXPECT_EQ(r.GetCentredInside(20, 10), IRECT(190, 95, 210, 105));
   EXPECT_EQ(r.GetCentredSquare(), IRECT(150, 50, 250, 150));
   EXPECT_EQ(r.Intersect(IRECT(250, 0, 400, 60)), IRECT(250, 50, 300, 60));
