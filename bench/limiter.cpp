@@ -1,0 +1,103 @@
+// Real-time factor of LimiterProcessor at 48 kHz stereo, in 256-frame blocks as the plug-in runs
+// it, for each configuration with metering off and on; and the output true peak of full-band pink
+// noise driven 12 dB over a -1 dB ceiling, by the tests' reference meter.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "src/dsp/limiter_processor.h"
+#include "tests/support/pink_noise.h"
+#include "tests/support/true_peak_meter.h"
+
+namespace {
+
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 256;
+
+struct Configuration {
+  bool lookahead;
+  bool truePeak;
+};
+constexpr Configuration kConfigurations[] = {{false, false}, {true, false}, {false, true}};
+
+// Two channels of independent pink noise peaking at 0 dBFS.
+struct Noise {
+  std::vector<double> ch[2];
+  explicit Noise(int frames) {
+    for (int c = 0; c < 2; ++c) {
+      const std::vector<float> x = ulvaren::testing::MakePinkNoise(frames, 17 + c);
+      ch[c].assign(x.begin(), x.end());
+    }
+  }
+  int Frames() const { return static_cast<int>(ch[0].size()); }
+};
+
+// Processes the whole signal block by block, taking the meters after each block like the plug-in.
+void ProcessAll(LimiterProcessor& limiter, const Noise& in, std::vector<double> (&out)[2]) {
+  for (int start = 0; start + kBlock <= in.Frames(); start += kBlock) {
+    const double* inputs[2] = {in.ch[0].data() + start, in.ch[1].data() + start};
+    double* outputs[2] = {out[0].data() + start, out[1].data() + start};
+    limiter.ProcessBlock(inputs, outputs, 2, kBlock);
+    benchmark::DoNotOptimize(limiter.TakeMeterPeaks());
+  }
+}
+
+std::unique_ptr<LimiterProcessor> MakeLimiter(const Configuration& config, float thresholdDb, float ceilingDb) {
+  auto limiter = std::make_unique<LimiterProcessor>();
+  limiter->SetSettings({thresholdDb, ceilingDb, config.lookahead, config.truePeak});
+  limiter->Prepare(kRate);
+  return limiter;
+}
+
+// args: configuration index, metering (0/1). Threshold -6 dB keeps the limiter working.
+void RealTime(benchmark::State& state) {
+  const Configuration config = kConfigurations[state.range(0)];
+  static const Noise noise(2 * static_cast<int>(kRate));
+  auto limiter = MakeLimiter(config, -6.0f, -1.0f);
+  limiter->SetMeteringActive(state.range(1) != 0);
+  std::vector<double> out[2] = {std::vector<double>(noise.Frames()), std::vector<double>(noise.Frames())};
+  for (auto _ : state) {
+    ProcessAll(*limiter, noise, out);
+    benchmark::ClobberMemory();
+  }
+  const double seconds = static_cast<double>(noise.Frames() / kBlock * kBlock) / kRate;
+  state.counters["rtf"] = benchmark::Counter(seconds * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+// Not a speed: the output true peak (dBTP) of 10 s of pink noise peaking at 0 dBFS, at threshold
+// -12 dB and ceiling -1 dB, and how far it lies above the ceiling.
+void PinkNoiseOverCeiling(benchmark::State& state) {
+  const Configuration config = kConfigurations[state.range(0)];
+  const Noise noise(10 * static_cast<int>(kRate));
+  std::vector<double> out[2] = {std::vector<double>(noise.Frames()), std::vector<double>(noise.Frames())};
+  double truePeak = 0.0, samplePeak = 0.0;
+  for (auto _ : state) {
+    auto limiter = MakeLimiter(config, -12.0f, -1.0f);
+    ProcessAll(*limiter, noise, out);
+    for (int c = 0; c < 2; ++c) {
+      const std::vector<float> x(out[c].begin(), out[c].end());
+      truePeak = std::max(truePeak, ulvaren::testing::TruePeak(x, 0, x.size() - 2 * kBlock));
+      for (float v : x) samplePeak = std::max(samplePeak, static_cast<double>(std::fabs(v)));
+    }
+  }
+  state.counters["true_peak_dBTP"] = ulvaren::testing::ToDb(truePeak);
+  state.counters["over_ceiling_dB"] = ulvaren::testing::ToDb(truePeak) + 1.0;
+  state.counters["sample_peak_dBFS"] = ulvaren::testing::ToDb(samplePeak);
+}
+
+void ConfigurationArgs(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"config", "metering"});
+  for (int config = 0; config < 3; ++config)
+    for (int metering = 0; metering < 2; ++metering) b->Args({config, metering});
+}
+
+}  // namespace
+
+// config 0 undelayed, 1 lookahead, 2 true peak.
+BENCHMARK(RealTime)->Apply(ConfigurationArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(PinkNoiseOverCeiling)->ArgName("config")->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,25 @@
+#pragma once
+// The seam between the editor delegate and the graphics layer that comes later: the delegate only
+// knows the graphics context by this interface, which the graphics layer's context implements.
+
+namespace iplug {
+namespace igraphics {
+class IGraphics;
+}
+
+class IEditorView {
+ public:
+  virtual ~IEditorView() = default;
+
+  // The graphics context itself (the object implementing this interface).
+  virtual igraphics::IGraphics* AsGraphics() = 0;
+  // Main thread. Creates the platform window inside the host's parent window; returns the window
+  // handle, or null when no window could be made.
+  virtual void* OpenWindow(void* parent) = 0;
+  // Main thread. Closes the window; the view is destroyed right after.
+  virtual void CloseWindow() = 0;
+  // Main thread. Every control bound to the parameter shows the normalised value, sending nothing.
+  virtual void SetControlsFromDelegate(int paramIdx, double normalizedValue) = 0;
+};
+
+}  // namespace iplug

@@ -1,0 +1,57 @@
+#pragma once
+// The processing component: its buses, activation and state.
+
+#include <cstddef>
+
+#include "framework/vst3/plugin_base.h"
+#include "framework/vst3/stream.h"
+#include "framework/vst3/vst_types.h"
+
+namespace Steinberg::Vst {
+
+enum MediaTypes : int32 { kAudio = 0, kEvent = 1, kNumMediaTypes = 2 };
+enum BusDirections : int32 { kInput = 0, kOutput = 1 };
+enum BusTypes : int32 { kMain = 0, kAux = 1 };
+enum IoModes : int32 { kSimple = 0, kAdvanced = 1, kOfflineProcessing = 2 };
+
+struct BusInfo {
+  enum BusFlags : uint32 { kDefaultActive = 1, kIsControlVoltage = 2 };
+
+  MediaType mediaType;
+  BusDirection direction;
+  int32 channelCount;
+  String128 name;
+  BusType busType;
+  uint32 flags;
+};
+static_assert(sizeof(BusInfo) == 276 && alignof(BusInfo) == 4);
+static_assert(offsetof(BusInfo, channelCount) == 8 && offsetof(BusInfo, name) == 12 &&
+              offsetof(BusInfo, busType) == 268 && offsetof(BusInfo, flags) == 272);
+
+struct RoutingInfo {
+  MediaType mediaType;
+  int32 busIndex;
+  int32 channel;
+};
+static_assert(sizeof(RoutingInfo) == 12);
+
+// Main thread, unless a method says otherwise.
+class IComponent : public IPluginBase {
+ public:
+  // A single component has no separate controller class.
+  virtual tresult getControllerClassId(TUID classId) = 0;
+  // Before initialize.
+  virtual tresult setIoMode(IoMode mode) = 0;
+  virtual int32 getBusCount(MediaType type, BusDirection dir) = 0;
+  virtual tresult getBusInfo(MediaType type, BusDirection dir, int32 index, BusInfo* bus) = 0;
+  virtual tresult getRoutingInfo(RoutingInfo* inInfo, RoutingInfo* outInfo) = 0;
+  // While inactive.
+  virtual tresult activateBus(MediaType type, BusDirection dir, int32 index, TBool state) = 0;
+  virtual tresult setActive(TBool state) = 0;
+  virtual tresult setState(IBStream* state) = 0;
+  virtual tresult getState(IBStream* state) = 0;
+
+  static constexpr Uid iid = MakeUid(0xE831FF31, 0xF2D54301, 0x928EBBEE, 0x25697802);
+};
+
+}  // namespace Steinberg::Vst

@@ -1,0 +1,52 @@
+#pragma once
+// The editor view the plug-in hands over and the frame the host embeds it in.
+
+#include "framework/vst3/unknown.h"
+
+namespace Steinberg {
+
+// Physical pixels on Linux.
+struct ViewRect {
+  int32 left;
+  int32 top;
+  int32 right;
+  int32 bottom;
+};
+static_assert(sizeof(ViewRect) == 16 && alignof(ViewRect) == 4);
+
+// The parent handed to attached on Linux: an X11 window id that supports XEmbed.
+inline constexpr char8 kPlatformTypeX11EmbedWindowID[] = "X11EmbedWindowID";
+
+class IPlugFrame;
+
+// Plug-in side; the host's UI (main) thread.
+class IPlugView : public FUnknown {
+ public:
+  virtual tresult isPlatformTypeSupported(FIDString type) = 0;
+  virtual tresult attached(void* parent, FIDString type) = 0;
+  virtual tresult removed() = 0;
+  virtual tresult onWheel(float distance) = 0;
+  virtual tresult onKeyDown(char16 key, int16 keyCode, int16 modifiers) = 0;
+  virtual tresult onKeyUp(char16 key, int16 keyCode, int16 modifiers) = 0;
+  virtual tresult getSize(ViewRect* size) = 0;
+  virtual tresult onSize(ViewRect* newSize) = 0;
+  virtual tresult onFocus(TBool state) = 0;
+  // Before attached; the frame may offer Linux::IRunLoop.
+  virtual tresult setFrame(IPlugFrame* frame) = 0;
+  virtual tresult canResize() = 0;
+  virtual tresult checkSizeConstraint(ViewRect* rect) = 0;
+
+  static constexpr Uid iid = MakeUid(0x5BC32507, 0xD06049EA, 0xA6151B52, 0x2B755B29);
+};
+
+// Host side; the UI thread.
+class IPlugFrame : public FUnknown {
+ public:
+  virtual tresult resizeView(IPlugView* view, ViewRect* newSize) = 0;
+
+  static constexpr Uid iid = MakeUid(0x367FAF01, 0xAFA94693, 0x8D4DA2A0, 0xED0882A3);
+};
+
+inline constexpr Uid kPlugViewContentScaleSupportIid = MakeUid(0x65ED9690, 0x8AC44525, 0x8AADEF7A, 0x72EA703F);
+
+}  // namespace Steinberg

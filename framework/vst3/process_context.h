@@ -1,0 +1,63 @@
+#pragma once
+// The transport and tempo facts a host may attach to each block.
+
+#include <cstddef>
+
+#include "framework/vst3/vst_types.h"
+
+namespace Steinberg::Vst {
+
+struct FrameRate {
+  uint32 framesPerSecond;
+  uint32 flags;
+};
+static_assert(sizeof(FrameRate) == 8);
+
+struct Chord {
+  uint8 keyNote;
+  uint8 rootNote;
+  int16 chordMask;
+};
+static_assert(sizeof(Chord) == 4);
+
+struct ProcessContext {
+  enum StatesAndFlags : uint32 {
+    kPlaying = 1 << 1,
+    kCycleActive = 1 << 2,
+    kRecording = 1 << 3,
+    kSystemTimeValid = 1 << 8,
+    kProjectTimeMusicValid = 1 << 9,
+    kTempoValid = 1 << 10,
+    kBarPositionValid = 1 << 11,
+    kCycleValid = 1 << 12,
+    kTimeSigValid = 1 << 13,
+    kSmpteValid = 1 << 14,
+    kClockValid = 1 << 15,
+    kContTimeValid = 1 << 17,
+    kChordValid = 1 << 18,
+  };
+
+  uint32 state;
+  double sampleRate;
+  TSamples projectTimeSamples;
+  int64 systemTime;
+  TSamples continousTimeSamples;
+  TQuarterNotes projectTimeMusic;
+  TQuarterNotes barPositionMusic;
+  TQuarterNotes cycleStartMusic;
+  TQuarterNotes cycleEndMusic;
+  double tempo;
+  int32 timeSigNumerator;
+  int32 timeSigDenominator;
+  Chord chord;
+  int32 smpteOffsetSubframes;
+  FrameRate frameRate;
+  int32 samplesToNextClock;
+};
+static_assert(sizeof(ProcessContext) == 112 && alignof(ProcessContext) == 8);
+static_assert(offsetof(ProcessContext, sampleRate) == 8 && offsetof(ProcessContext, tempo) == 72 &&
+              offsetof(ProcessContext, timeSigNumerator) == 80 && offsetof(ProcessContext, chord) == 88 &&
+              offsetof(ProcessContext, smpteOffsetSubframes) == 92 &&
+              offsetof(ProcessContext, frameRate) == 96 && offsetof(ProcessContext, samplesToNextClock) == 104);
+
+}  // namespace Steinberg::Vst

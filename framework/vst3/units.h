@@ -1,0 +1,53 @@
+#pragma once
+// Units and program lists; this effect has the root unit only.
+
+#include <cstddef>
+
+#include "framework/vst3/stream.h"
+#include "framework/vst3/vst_types.h"
+
+namespace Steinberg::Vst {
+
+inline constexpr ProgramListID kNoProgramListId = -1;
+inline constexpr int32 kAllProgramInvalid = -1;
+
+struct UnitInfo {
+  UnitID id;
+  UnitID parentUnitId;
+  String128 name;
+  ProgramListID programListId;
+};
+static_assert(sizeof(UnitInfo) == 268 && alignof(UnitInfo) == 4);
+static_assert(offsetof(UnitInfo, name) == 8 && offsetof(UnitInfo, programListId) == 264);
+
+struct ProgramListInfo {
+  ProgramListID id;
+  String128 name;
+  int32 programCount;
+};
+static_assert(sizeof(ProgramListInfo) == 264 && alignof(ProgramListInfo) == 4);
+static_assert(offsetof(ProgramListInfo, name) == 4 && offsetof(ProgramListInfo, programCount) == 260);
+
+// Main thread.
+class IUnitInfo : public FUnknown {
+ public:
+  virtual int32 getUnitCount() = 0;
+  virtual tresult getUnitInfo(int32 unitIndex, UnitInfo* info) = 0;
+  virtual int32 getProgramListCount() = 0;
+  virtual tresult getProgramListInfo(int32 listIndex, ProgramListInfo* info) = 0;
+  virtual tresult getProgramName(ProgramListID listId, int32 programIndex, String128 name) = 0;
+  virtual tresult getProgramInfo(ProgramListID listId, int32 programIndex, CString attributeId,
+                                 String128 attributeValue) = 0;
+  virtual tresult hasProgramPitchNames(ProgramListID listId, int32 programIndex) = 0;
+  virtual tresult getProgramPitchName(ProgramListID listId, int32 programIndex, int16 midiPitch,
+                                      String128 name) = 0;
+  virtual UnitID getSelectedUnit() = 0;
+  virtual tresult selectUnit(UnitID unitId) = 0;
+  virtual tresult getUnitByBus(MediaType type, BusDirection dir, int32 busIndex, int32 channel,
+                               UnitID* unitId) = 0;
+  virtual tresult setUnitProgramData(int32 listOrUnitId, int32 programIndex, IBStream* data) = 0;
+
+  static constexpr Uid iid = MakeUid(0x3D4BD6B5, 0x913A4FD2, 0xA886E768, 0xA5EB92C1);
+};
+
+}  // namespace Steinberg::Vst

@@ -1,0 +1,37 @@
+#pragma once
+// The Limiter's 4x true-peak estimator: three band-limited fractional-delay interpolators that fill
+// in the quarter positions between two samples, and a parabola through neighbouring points that
+// finds the peak between them.
+
+#include <array>
+
+inline constexpr int kTruePeakTapCount = 32;
+inline constexpr int kTruePeakPhaseCount = 3;  // the positions 1/4, 2/4 and 3/4 between two samples
+
+// filters[j][m] multiplies the m-th oldest of the 32 newest samples (m = 0 oldest); phase j yields
+// the band-limited value at window position 15 + (j + 1)/4, between the 16th and 17th oldest.
+using TruePeakFilters = std::array<std::array<float, kTruePeakTapCount>, kTruePeakPhaseCount>;
+
+// The last 32 values of one signal. Each value is stored twice, so the window below never wraps.
+struct TruePeakHistory {
+  float samples[2 * kTruePeakTapCount] = {};
+  int newest = 0;  // 0..31
+
+  void Push(float value) {
+    newest = (newest + 1) & (kTruePeakTapCount - 1);
+    samples[newest] = value;
+    samples[newest + kTruePeakTapCount] = value;
+  }
+  // The last 32 values in time order, oldest first.
+  const float* Window() const { return samples + newest + 1; }
+};
+
+// Least-squares fits of a fractional delay of 16 - j/4 samples (j = 1, 2, 3) to a band ending at
+// 0.875 of the Nyquist frequency, normalised to unity gain at DC. Computes sines: set-up only.
+TruePeakFilters DesignTruePeakFilters();
+
+// The estimated true peak (linear, >= 0) over the channels, around window positions 15 to 16 of
+// each history. phaseState holds one float per channel (the previous window's last phase) and is
+// updated. 0 when numChannels <= 0.
+float EstimateTruePeak(const TruePeakFilters& filters, const TruePeakHistory* histories,
+                       int numChannels, float* phaseState);
