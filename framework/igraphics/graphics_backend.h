@@ -18,6 +18,10 @@ class GraphicsBackend {
  public:
   virtual ~GraphicsBackend() = default;
 
+  // Creates the window inside the host's parent; the window handle, or null on failure.
+  virtual void* OpenWindow(void* parent) = 0;
+  virtual void CloseWindow() {}
+
   // The surface frames are drawn into; it keeps the last frame between frames.
   virtual cairo_surface_t* GetSurface() = 0;
   // The window now has this many device pixels; the next frame redraws everything.

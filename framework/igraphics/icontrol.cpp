@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/igraphics/igraphics.h"
+#include "framework/iplug/param.h"
 
 namespace iplug::igraphics {
 
@@ -49,7 +50,7 @@ void IControl::SetValueFromUserInput(double value, int valIdx) {
 void IControl::SendValue(int valIdx) {
   if (mParamIdx == kNoParameter || valIdx != 0 || !mGraphics) return;
   const double value = GetValue(0);
-  if (IGraphicsDelegate* delegate = GetDelegate()) delegate->SendParameterValueFromUI(mParamIdx, value);
+  if (iplug::IEditorDelegate* delegate = GetDelegate()) delegate->SendParameterValueFromUI(mParamIdx, value);
   mGraphics->ForControlWithParam(mParamIdx, [this, value](IControl* peer) {
     if (peer != this) peer->SetValueFromDelegate(value, 0);
   });
@@ -94,18 +95,26 @@ void IControl::SetTargetAndDrawRECTs(const IRECT& bounds) {
   OnResize();
 }
 
-IGraphicsDelegate* IControl::GetDelegate() const { return mGraphics ? mGraphics->GetDelegate() : nullptr; }
+iplug::IEditorDelegate* IControl::GetDelegate() const { return mGraphics ? mGraphics->GetDelegate() : nullptr; }
+
+const iplug::IParam* IControl::GetParam() const {
+  const iplug::IEditorDelegate* delegate = GetDelegate();
+  return delegate ? delegate->GetParam(mParamIdx) : nullptr;
+}
 
 std::string IControl::GetParamDisplayText(bool withLabel) const {
-  const IGraphicsDelegate* delegate = GetDelegate();
-  if (!delegate || mParamIdx < 0 || mParamIdx >= delegate->NParams()) return {};
-  return delegate->GetParamDisplayText(mParamIdx, GetValue(0), withLabel);
+  const iplug::IParam* param = GetParam();
+  if (!param) return {};
+  WDL_String display;
+  param->GetDisplay(GetValue(0), true, display);
+  std::string text = display.Get();
+  if (withLabel && *param->GetLabel()) text += std::string(" ") + param->GetLabel();
+  return text;
 }
 
 double IControl::GetParamDefaultNormalized() const {
-  const IGraphicsDelegate* delegate = GetDelegate();
-  if (!delegate || mParamIdx < 0 || mParamIdx >= delegate->NParams()) return GetValue(0);
-  return delegate->GetParamDefaultNormalized(mParamIdx);
+  const iplug::IParam* param = GetParam();
+  return param ? param->GetDefault(true) : GetValue(0);
 }
 
 void IControl::SetValueToDefault(int valIdx) {

@@ -13,10 +13,14 @@
 #include "framework/igraphics/irect.h"
 #include "framework/igraphics/itext.h"
 
+namespace iplug {
+class IEditorDelegate;
+class IParam;
+}  // namespace iplug
+
 namespace iplug::igraphics {
 
 class IGraphics;
-class IGraphicsDelegate;
 class IControl;
 
 inline constexpr int kNoParameter = -1;
@@ -110,7 +114,9 @@ class IControl {
   int GetTextEntryLength() const { return mTextEntryLength; }
 
   IGraphics* GetUI() const { return mGraphics; }
-  IGraphicsDelegate* GetDelegate() const;
+  iplug::IEditorDelegate* GetDelegate() const;
+  // The bound parameter, or nullptr.
+  const iplug::IParam* GetParam() const;
 
   // The bound parameter's display text of the current value ("" without a parameter).
   std::string GetParamDisplayText(bool withLabel = false) const;

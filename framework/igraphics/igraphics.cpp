@@ -28,13 +28,18 @@ int RoundToPixels(double v) { return static_cast<int>(std::lround(v)); }
 
 }  // namespace
 
-IGraphics::IGraphics(IGraphicsDelegate& delegate, int width, int height, int fps, float scale)
+IGraphics::IGraphics(iplug::IEditorDelegate& delegate, int width, int height, int fps, float scale)
     : mDelegate(&delegate), mWidth(std::max(1, width)), mHeight(std::max(1, height)),
       mFPS(fps > 0 ? fps : 60), mDrawScale(SaneScale(scale)) {
   mBackend = std::make_unique<ImageBackend>(WindowWidth(), WindowHeight());
+  mDelegate->GetMessageBoxService().SetResponder(
+      [this](const iplug::MessageBoxRequest& request) { return RunMessageBox(request); });
 }
 
 IGraphics::~IGraphics() {
+  // The responder holds this context; a scripted one a test put in its place goes as well, since
+  // no box can be answered once the editor is gone.
+  mDelegate->GetMessageBoxService().ClearResponder();
   mMessageBox.reset();
   RemoveAllControls();
   if (mMeasureCr) cairo_destroy(mMeasureCr);
@@ -179,27 +184,38 @@ ECursor IGraphics::SetMouseCursor(ECursor cursor) {
 }
 
 EMsgBoxResult IGraphics::ShowMessageBox(const char* text, const char* caption, EMsgBoxType type,
-                                        IMsgBoxCompletionHandlerFunc completionHandler) {
-  MessageBoxRequest request{text ? text : "", caption ? caption : "", type};
-  EMsgBoxResult result = UnansweredResult(type);
-  if (mResponder) {
-    result = mResponder(request);
-  } else if (!mMessageBox) {  // one box at a time: a box asked for while one is open goes unanswered
-    // The box takes the mouse from whatever held it; the pressed control gets no release.
-    CancelTextEntry();
-    DismissPopupMenu(true);
-    EndGesture();
-    mCapture = nullptr;
-    mMessageBox = std::make_unique<MessageBoxView>(*this, std::move(request));
-    MarkDirtyRect(GetBounds());
-    MessageBoxView* box = mMessageBox.get();
-    if (mBackend->RunModalLoop(*this, [box] { return box->Answered(); }) && box->Answered())
-      result = box->Result();
-    mMessageBox.reset();
-    MarkDirtyRect(GetBounds());
-  }
-  if (completionHandler) completionHandler(result);
+                                        const iplug::MessageBoxCompletion& completion) {
+  return mDelegate->ShowMessageBox(text, caption, type, completion);
+}
+
+EMsgBoxResult IGraphics::RunMessageBox(const iplug::MessageBoxRequest& request) {
+  if (mMessageBox || mCr) return kNoResult;  // one box at a time, never from inside drawing
+  // The box takes the mouse from whatever held it: the pressed control gets no release and its
+  // gesture ends here.
+  CancelTextEntry();
+  DismissPopupMenu(true);
+  EndGesture();
+  mCapture = nullptr;
+  mMessageBox = std::make_unique<MessageBoxView>(*this, request.text, request.caption, request.type);
+  MarkDirtyRect(GetBounds());
+  MessageBoxView* box = mMessageBox.get();
+  const bool ran = mBackend->RunModalLoop(*this, [box] { return box->Answered(); });
+  const EMsgBoxResult result = ran && box->Answered() ? box->Result() : kNoResult;
+  mMessageBox.reset();
+  MarkDirtyRect(GetBounds());
   return result;
+}
+
+void* IGraphics::OpenWindow(void* parent) {
+  void* window = mBackend->OpenWindow(parent);
+  mRedrawAll = true;
+  return window;
+}
+
+void IGraphics::CloseWindow() { mBackend->CloseWindow(); }
+
+void IGraphics::SetControlsFromDelegate(int paramIdx, double normalizedValue) {
+  ForControlWithParam(paramIdx, [normalizedValue](IControl* c) { c->SetValueFromDelegate(normalizedValue, 0); });
 }
 
 bool IGraphics::OpenURL(const char* url, const char* msgWindowTitle, const char* confirmMsg,

@@ -16,13 +16,14 @@
 #include "framework/igraphics/graphics_backend.h"
 #include "framework/igraphics/icolor.h"
 #include "framework/igraphics/icontrol.h"
-#include "framework/igraphics/igraphics_delegate.h"
 #include "framework/igraphics/imouse.h"
 #include "framework/igraphics/ipopupmenu.h"
 #include "framework/igraphics/irect.h"
 #include "framework/igraphics/isvg.h"
 #include "framework/igraphics/itext.h"
-#include "framework/igraphics/message_box.h"
+#include "framework/iplug/editor_delegate.h"
+#include "framework/iplug/editor_view.h"
+#include "framework/iplug/message_box.h"
 
 namespace iplug::igraphics {
 
@@ -31,20 +32,28 @@ class PopupMenuView;
 class MessageBoxView;
 struct FontFace;
 
-class IGraphics {
+class IGraphics : public iplug::IEditorView {
  public:
   // A context of design size width x height drawn at the given scale, headless until a window
   // backend is set.
-  IGraphics(IGraphicsDelegate& delegate, int width, int height, int fps = 60, float scale = 1.f);
+  IGraphics(iplug::IEditorDelegate& delegate, int width, int height, int fps = 60, float scale = 1.f);
   IGraphics(const IGraphics&) = delete;
   IGraphics& operator=(const IGraphics&) = delete;
-  // Ends any open host gesture and destroys the controls.
-  ~IGraphics();
+  // Ends any open host gesture, destroys the controls and withdraws the message-box dialog.
+  ~IGraphics() override;
 
   // ---- backend and size
   void SetBackend(std::unique_ptr<GraphicsBackend> backend);
   GraphicsBackend& GetBackend() { return *mBackend; }
-  IGraphicsDelegate* GetDelegate() const { return mDelegate; }
+  iplug::IEditorDelegate* GetDelegate() const { return mDelegate; }
+
+  // ---- the editor view the delegate holds
+  IGraphics* AsGraphics() override { return this; }
+  // The backend's window inside the host's parent (the headless backend answers with itself).
+  void* OpenWindow(void* parent) override;
+  void CloseWindow() override;
+  // Every control of the parameter shows the value; nothing is sent back.
+  void SetControlsFromDelegate(int paramIdx, double normalizedValue) override;
 
   int Width() const { return mWidth; }    // design width
   int Height() const { return mHeight; }  // design height
@@ -136,12 +145,14 @@ class IGraphics {
   bool IsPopupMenuOpen() const { return mPopupMenu != nullptr; }
   const PopupMenuView* GetPopupMenuView() const { return mPopupMenu.get(); }
 
-  // A modal box over the window: returns the button chosen (kYES = 6 for Yes) after the handler
-  // (if any) got it. A responder, when set, answers instead of the window; with neither a
-  // responder nor a backend that runs events the box goes unanswered (UnansweredResult).
+  // A box through the delegate's message-box service: returns the button chosen (kYES = 6 for
+  // Yes), after the completion (if any) got it. While this context lives it is the service's
+  // responder (a test may install its own in its place): a modal box drawn over the window.
   EMsgBoxResult ShowMessageBox(const char* text, const char* caption, EMsgBoxType type,
-                               IMsgBoxCompletionHandlerFunc completionHandler = nullptr);
-  void SetMessageBoxResponder(MessageBoxResponder responder) { mResponder = std::move(responder); }
+                               const iplug::MessageBoxCompletion& completion = nullptr);
+  // The in-window box itself: runs the backend's events until a button is chosen; kNoResult when
+  // the backend has no events to run or a box is already open.
+  EMsgBoxResult RunMessageBox(const iplug::MessageBoxRequest& request);
   const MessageBoxView* GetMessageBox() const { return mMessageBox.get(); }
 
   // Opens an https address in the desktop's browser; anything else is refused (false).
@@ -223,7 +234,7 @@ class IGraphics {
   void DismissPopupMenu(bool notify);
   void ChoosePopupItem(int index);
 
-  IGraphicsDelegate* mDelegate;
+  iplug::IEditorDelegate* mDelegate;
   std::unique_ptr<GraphicsBackend> mBackend;
   int mWidth;
   int mHeight;
@@ -247,7 +258,6 @@ class IGraphics {
   std::unique_ptr<TextEntry> mTextEntry;
   std::unique_ptr<PopupMenuView> mPopupMenu;
   std::unique_ptr<MessageBoxView> mMessageBox;
-  MessageBoxResponder mResponder;
 
   cairo_t* mCr = nullptr;                // valid while a frame draws
   mutable cairo_t* mMeasureCr = nullptr;  // text measuring outside frames

@@ -19,6 +19,8 @@ class ImageBackend final : public GraphicsBackend {
   ImageBackend(int width, int height);
   ~ImageBackend() override;
 
+  // There is no platform window: the backend stands for it.
+  void* OpenWindow(void* parent) override { (void)parent; return this; }
   cairo_surface_t* GetSurface() override { return mSurface; }
   void SetSurfaceSize(int width, int height) override;
   void Present(const std::vector<IRECT>& deviceRects) override { mPresented = deviceRects; }

@@ -81,18 +81,15 @@ std::vector<std::string> WrapText(const IGraphics& g, const std::string& text, f
 
 }  // namespace
 
-MessageBoxView::MessageBoxView(const IGraphics& g, MessageBoxRequest request)
-    : mRequest(std::move(request)), mWindow(g.GetBounds()) {
-  mRequest.text = SanitizeUtf8(mRequest.text);
-  mRequest.caption = SanitizeUtf8(mRequest.caption);
-  switch (mRequest.type) {
-    case kMB_YESNO: mButtons = {{kYES, "Yes", {}}, {kNO, "No", {}}}; break;
-    case kMB_OKCANCEL: mButtons = {{kOK, "OK", {}}, {kCANCEL, "Cancel", {}}}; break;
-    case kMB_YESNOCANCEL: mButtons = {{kYES, "Yes", {}}, {kNO, "No", {}}, {kCANCEL, "Cancel", {}}}; break;
-    default: mButtons = {{kOK, "OK", {}}}; break;
-  }
+MessageBoxView::MessageBoxView(const IGraphics& g, const char* text, const char* caption, EMsgBoxType type)
+    : mText(SanitizeUtf8(text ? text : "")), mCaption(SanitizeUtf8(caption ? caption : "")), mType(type),
+      mWindow(g.GetBounds()) {
+  if (type == kMB_YESNO)
+    mButtons = {{kYES, "Yes", {}}, {kNO, "No", {}}};
+  else
+    mButtons = {{kOK, "OK", {}}};
   const float width = std::min(kPanelWidth, mWindow.W() - 2.f * kPadding);
-  mLines = WrapText(g, mRequest.text, width - 2.f * kPadding);
+  mLines = WrapText(g, mText, width - 2.f * kPadding);
   const float height = kPadding + kCaptionHeight + float(mLines.size()) * kLineHeight + kPadding + kButtonHeight + kPadding;
   mRECT = mWindow.GetCentredInside(width, std::min(height, mWindow.H()));
   float right = mRECT.R - kPadding;
@@ -157,7 +154,7 @@ void MessageBoxView::Draw(IGraphics& g) {
   g.DrawRoundRect(kPanelFrame, mRECT, 6.f);
   const float left = mRECT.L + kPadding, right = mRECT.R - kPadding;
   float y = mRECT.T + kPadding;
-  g.DrawText(CaptionText(), mRequest.caption.c_str(), {left, y, right, y + kCaptionHeight});
+  g.DrawText(CaptionText(), mCaption.c_str(), {left, y, right, y + kCaptionHeight});
   y += kCaptionHeight;
   for (const std::string& line : mLines) {
     g.DrawText(BodyText(), line.c_str(), {left, y, right, y + kLineHeight});

@@ -8,7 +8,7 @@
 
 #include "framework/igraphics/imouse.h"
 #include "framework/igraphics/irect.h"
-#include "framework/igraphics/message_box.h"
+#include "framework/iplug/iplug_types.h"
 
 namespace iplug::igraphics {
 
@@ -16,9 +16,11 @@ class IGraphics;
 
 class MessageBoxView {
  public:
-  MessageBoxView(const IGraphics& g, MessageBoxRequest request);
+  MessageBoxView(const IGraphics& g, const char* text, const char* caption, EMsgBoxType type);
 
-  const MessageBoxRequest& GetRequest() const { return mRequest; }
+  const std::string& GetText() const { return mText; }
+  const std::string& GetCaption() const { return mCaption; }
+  EMsgBoxType GetType() const { return mType; }
   const IRECT& GetRECT() const { return mRECT; }
   const std::vector<std::string>& GetLines() const { return mLines; }
   int NButtons() const { return int(mButtons.size()); }
@@ -45,7 +47,9 @@ class MessageBoxView {
     IRECT rect;
   };
 
-  MessageBoxRequest mRequest;
+  std::string mText;
+  std::string mCaption;
+  EMsgBoxType mType;
   std::vector<std::string> mLines;
   std::vector<Button> mButtons;
   IRECT mRECT;

@@ -117,7 +117,7 @@ TEST(Events, HitTestingTakesTheLastVisibleControlThatTakesTheMouse) {
 
 TEST(Events, DoubleClickSetsTheDefaultInsideAGesture) {
   HeadlessEditor e;
-  e.delegate.Param(2).defaultNormalized = 0.25;
+  e.delegate.GetParam(2)->InitDouble("Depth", 25.0, 0.0, 100.0, 0.1);
   AttachKnob(e, 2, 0.8);
   e.g.OnMouseDblClick(130, 130, kLeft);
   e.g.OnMouseUp(130, 130, kLeft);

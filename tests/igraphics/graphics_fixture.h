@@ -10,30 +10,24 @@
 
 #include "framework/igraphics/igraphics.h"
 #include "framework/igraphics/image_backend.h"
+#include "framework/iplug/editor_delegate.h"
+#include "framework/iplug/param.h"
 
 namespace iplug::igraphics::test {
 
-struct FakeParam {
-  double defaultNormalized = 0.0;
-  std::string label;
-};
-
-class RecordingDelegate : public IGraphicsDelegate {
+// Parameters 0..n-1, each 0..100 with a default of 0, shown with one decimal.
+class RecordingDelegate : public iplug::IEditorDelegate {
  public:
-  explicit RecordingDelegate(int nParams = 8) : mParams(nParams) {}
+  explicit RecordingDelegate(int nParams = 8) : iplug::IEditorDelegate(nParams) {
+    for (int i = 0; i < nParams; ++i) GetParam(i)->InitDouble(("P" + std::to_string(i)).c_str(), 0.0, 0.0, 100.0, 0.1);
+  }
 
   void BeginInformHostOfParamChangeFromUI(int p) override { log.push_back("begin " + std::to_string(p)); }
   void SendParameterValueFromUI(int p, double v) override {
     log.push_back("value " + std::to_string(p) + " " + Format(v));
+    iplug::IEditorDelegate::SendParameterValueFromUI(p, v);
   }
   void EndInformHostOfParamChangeFromUI(int p) override { log.push_back("end " + std::to_string(p)); }
-  int NParams() const override { return int(mParams.size()); }
-  double GetParamDefaultNormalized(int p) const override { return mParams[p].defaultNormalized; }
-  std::string GetParamDisplayText(int p, double v, bool withLabel) const override {
-    std::string s = Format(v * 100.0, 1);
-    if (withLabel && !mParams[p].label.empty()) s += " " + mParams[p].label;
-    return s;
-  }
   bool ConstrainEditorResize(int& w, int& h) const override {
     ++constrainCalls;
     if (maxWindowWidth > 0 && w > maxWindowWidth) {
@@ -42,11 +36,10 @@ class RecordingDelegate : public IGraphicsDelegate {
     }
     return true;
   }
-  void EditorResizeFromUI(int w, int h, bool platform) override {
+  bool EditorResizeFromUI(int w, int h, bool platform) override {
     resizes.push_back({w, h, platform});
+    return iplug::IEditorDelegate::EditorResizeFromUI(w, h, platform);
   }
-
-  FakeParam& Param(int p) { return mParams[p]; }
 
   static std::string Format(double v, int decimals = 4) {
     char buf[64];
@@ -62,9 +55,6 @@ class RecordingDelegate : public IGraphicsDelegate {
   std::vector<Resize> resizes;
   mutable int constrainCalls = 0;
   int maxWindowWidth = 0;
-
- private:
-  std::vector<FakeParam> mParams;
 };
 
 struct HeadlessEditor {

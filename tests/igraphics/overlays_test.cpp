@@ -154,9 +154,9 @@ TEST(PopupMenu, StaysInsideTheWindowAndDismissesByClickOutsideOrEscape) {
 
 TEST(MessageBox, AResponderAnswersWithoutShowingAnything) {
   HeadlessEditor e;
-  std::vector<MessageBoxRequest> asked;
-  e.g.SetMessageBoxResponder([&](const MessageBoxRequest& r) {
-    asked.push_back(r);
+  std::vector<std::pair<std::string, EMsgBoxType>> asked;
+  e.delegate.GetMessageBoxService().SetResponder([&](const iplug::MessageBoxRequest& r) {
+    asked.emplace_back(r.caption, r.type);
     return kYES;
   });
   EMsgBoxResult handled = kNoResult;
@@ -166,21 +166,20 @@ TEST(MessageBox, AResponderAnswersWithoutShowingAnything) {
   EXPECT_EQ(int(result), 6);
   EXPECT_EQ(handled, kYES);
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0].caption, "Save preset");
-  EXPECT_EQ(asked[0].type, kMB_YESNO);
+  EXPECT_EQ(asked[0], std::make_pair(std::string("Save preset"), kMB_YESNO));
   EXPECT_EQ(e.g.GetMessageBox(), nullptr);
 }
 
-TEST(MessageBox, TheWindowsBoxIsAnsweredByItsButtonsAndKeys) {
+TEST(MessageBox, TheWindowsBoxIsAnsweredByItsButtonsAndKeysThroughTheService) {
   struct Case {
     EMsgBoxType type;
     const char* action;  // "first", "last", "enter", "escape", "outside", "none"
     EMsgBoxResult expected;
   };
   const Case kCases[] = {
-      {kMB_YESNO, "first", kYES},   {kMB_YESNO, "last", kNO},       {kMB_YESNO, "enter", kYES},
-      {kMB_YESNO, "escape", kNO},   {kMB_YESNO, "outside", kNO},    {kMB_OK, "first", kOK},
-      {kMB_YESNO, "none", kNO},     {kMB_OK, "none", kOK},
+      {kMB_YESNO, "first", kYES},  {kMB_YESNO, "last", kNO},          {kMB_YESNO, "enter", kYES},
+      {kMB_YESNO, "escape", kNO},  {kMB_YESNO, "outside", kNoResult}, {kMB_OK, "first", kOK},
+      {kMB_YESNO, "none", kNoResult}, {kMB_OK, "none", kNoResult},
   };
   for (const auto& c : kCases) {
     HeadlessEditor e;
@@ -189,7 +188,7 @@ TEST(MessageBox, TheWindowsBoxIsAnsweredByItsButtonsAndKeys) {
       e.Image().SetModalScript([&](IGraphics& g) {
         const MessageBoxView* box = g.GetMessageBox();
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->GetRequest().caption, "Load preset");
+        EXPECT_EQ(box->GetCaption(), "Load preset");
         const IRECT first = box->GetButtonRECT(0), last = box->GetButtonRECT(box->NButtons() - 1);
         if (action == "first") g.OnMouseDown(first.MW(), first.MH(), kLeft);
         if (action == "last") g.OnMouseDown(last.MW(), last.MH(), kLeft);
@@ -199,7 +198,7 @@ TEST(MessageBox, TheWindowsBoxIsAnsweredByItsButtonsAndKeys) {
       });
     }
     const EMsgBoxResult result =
-        e.g.ShowMessageBox("Could not load the preset: its state is damaged.", "Load preset", c.type);
+        e.delegate.ShowMessageBox("Could not load the preset: its state is damaged.", "Load preset", c.type);
     EXPECT_EQ(result, c.expected) << c.action << " type " << c.type;
     EXPECT_EQ(e.g.GetMessageBox(), nullptr);
   }
