@@ -1,6 +1,9 @@
 #include "framework/igraphics/stock_controls.h"
 
+#include <optional>
+
 #include "framework/igraphics/igraphics.h"
+#include "framework/iplug/param.h"
 
 namespace iplug::igraphics {
 
@@ -62,6 +65,19 @@ void ICaptionControl::OnMouseDown(float x, float y, const IMouseMod& mod) {
   (void)x; (void)y;
   if (!mod.L || !GetUI() || GetUI()->IsTextEntryOpen()) return;
   GetUI()->CreateTextEntry(*this, mText, mRECT, GetParamDisplayText(false).c_str(), 0);
+}
+
+void ICaptionControl::OnTextEntryCompletion(const char* str, int valIdx) {
+  (void)valIdx;
+  const iplug::IParam* param = GetParam();
+  iplug::IEditorDelegate* delegate = GetDelegate();
+  if (!param || !delegate || !str) return;
+  const std::optional<double> value = param->StringToValue(str);
+  if (!value) return;  // not a value of this parameter: nothing changes
+  SetValue(param->ToNormalized(*value));
+  delegate->BeginInformHostOfParamChangeFromUI(mParamIdx);
+  SetDirty(true, 0);
+  delegate->EndInformHostOfParamChangeFromUI(mParamIdx);
 }
 
 ISVGControl::ISVGControl(const IRECT& bounds, const ISVG& svg) : IControl(bounds), mSVG(svg) {}

@@ -41,14 +41,16 @@ class ITextControl : public IControl {
   IRECT mGivenBounds;
 };
 
-// The bound parameter's display text; a left click opens a text entry with it. Draws nothing but
-// its background while its own text entry is open.
+// The bound parameter's display text; a left click opens a text entry with it, and the text typed
+// is read by the parameter and sent as one host gesture. Draws nothing but its background while
+// its own text entry is open.
 class ICaptionControl : public ITextControl {
  public:
   ICaptionControl(const IRECT& bounds, int paramIdx, const IText& text = IText(),
                   const IColor& bgColor = COLOR_TRANSPARENT, bool showParamLabel = true);
   void Draw(IGraphics& g) override;
   void OnMouseDown(float x, float y, const IMouseMod& mod) override;
+  void OnTextEntryCompletion(const char* str, int valIdx) override;
 
  protected:
   bool mShowParamLabel;
