@@ -22,7 +22,7 @@ URLLauncher gLauncher;
 
 // The program's full path from PATH, resolved before fork so the child only calls exec.
 std::string FindOnPath(const std::string& program) {
-  if (program.find('/') != std::string::npos) return program;
+  if (program.find('/') != std::string::npos) return ::access(program.c_str(), X_OK) == 0 ? program : std::string();
   const char* path = std::getenv("PATH");
   std::string_view dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
   while (!dirs.empty()) {
