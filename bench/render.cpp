@@ -35,20 +35,13 @@ class PlotControl : public IControl {
     ++mFrame;
     g.PathClear();
     g.PathMoveTo(mRECT.L, mRECT.B);
-    for (int i = 0; i < kBands; ++i) {
-      const float x = mRECT.L + mRECT.W() * i / (kBands - 1);
-      const float y = mRECT.MH() + 0.3f * mRECT.H() * std::sin(0.07f * i + 0.1f * mFrame);
-      g.PathLineTo(x, y);
-    }
+    for (int i = 0; i < kBands; ++i) g.PathLineTo(CurveX(i), CurveY(i));
     g.PathLineTo(mRECT.R, mRECT.B);
     g.PathClose();
     g.PathFill(IColor(23, 250, 250, 250));
     g.PathClear();
-    for (int i = 0; i < kBands; ++i) {
-      const float x = mRECT.L + mRECT.W() * i / (kBands - 1);
-      const float y = mRECT.MH() + 0.3f * mRECT.H() * std::sin(0.07f * i + 0.1f * mFrame);
-      if (i == 0) g.PathMoveTo(x, y); else g.PathLineTo(x, y);
-    }
+    g.PathMoveTo(CurveX(0), CurveY(0));
+    for (int i = 1; i < kBands; ++i) g.PathLineTo(CurveX(i), CurveY(i));
     g.PathStroke(IColor(97, 250, 250, 250), 1.f);
     for (int n = 0; n < 6; ++n) {
       const float x = mRECT.L + mRECT.W() * (n + 1) / 7.f;
@@ -59,6 +52,10 @@ class PlotControl : public IControl {
   }
 
  private:
+  // A moving wave standing in for the analyser curve.
+  float CurveX(int i) const { return mRECT.L + mRECT.W() * i / (kBands - 1); }
+  float CurveY(int i) const { return mRECT.MH() + 0.3f * mRECT.H() * std::sin(0.07f * i + 0.1f * mFrame); }
+
   int mFrame = 0;
 };
 
@@ -87,29 +84,23 @@ void BuildScene(IGraphics& g) {
   }
 }
 
-void FullFrame(benchmark::State& state) {
+// Frames at the scale given in percent; everything redrawn each frame, or only what is dirty.
+void RunFrames(benchmark::State& state, bool everything) {
   const float scale = float(state.range(0)) / 100.f;
   iplug::IEditorDelegate delegate(8);
   IGraphics g(delegate, 880, 628, 60, scale);
   BuildScene(g);
   g.DrawFrame();
   for (auto _ : state) {
-    g.SetAllControlsDirty();
+    if (everything) g.SetAllControlsDirty();
     benchmark::DoNotOptimize(g.DrawFrame());
   }
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+void FullFrame(benchmark::State& state) { RunFrames(state, true); }
 // Only the always-dirty plot, as in steady use.
-void PlotFrame(benchmark::State& state) {
-  const float scale = float(state.range(0)) / 100.f;
-  iplug::IEditorDelegate delegate(8);
-  IGraphics g(delegate, 880, 628, 60, scale);
-  BuildScene(g);
-  g.DrawFrame();
-  for (auto _ : state) benchmark::DoNotOptimize(g.DrawFrame());
-  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-}
+void PlotFrame(benchmark::State& state) { RunFrames(state, false); }
 
 }  // namespace
 

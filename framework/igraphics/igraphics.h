@@ -8,6 +8,7 @@
 #include <cairo.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,6 +220,13 @@ class IGraphics : public iplug::IEditorView {
   void SetSourceColor(const IColor& color, const IBlend* blend);
   void RawRoundRect(const IRECT& bounds, float cornerRadius);
   void RawArc(float cx, float cy, float r, float a1, float a2, EWinding winding);
+  void RawEllipse(const IRECT& bounds);
+  // Moves to the first point and draws lines through the others (x, y pairs).
+  void RawPolygon(std::initializer_list<float> xy);
+  // Records a shape call, builds its path and fills it (kFillShape) or strokes it at thickness.
+  template <typename BuildPath>
+  void Shape(EDrawOp op, const IColor& color, const IBlend* blend, const IRECT& rect,
+             std::initializer_list<float> args, float thickness, BuildPath&& build);
   void FillCurrentPath(const IColor& color, const IBlend* blend);
   void StrokeCurrentPath(const IColor& color, const IBlend* blend, float thickness);
   const FontFace* FindFont(const std::string& fontID) const;

@@ -42,6 +42,10 @@ IRECT AlignLineBox(const IText& text, const IRECT& bounds, float width) {
   return {x, y, x + width, y + text.mSize};
 }
 
+bool Finite(const IRECT& r) {
+  return std::isfinite(r.L) && std::isfinite(r.T) && std::isfinite(r.R) && std::isfinite(r.B);
+}
+
 }  // namespace
 
 DrawCall* IGraphics::Record(EDrawOp op, const IColor& color, const IBlend* blend) {
@@ -100,84 +104,31 @@ void IGraphics::RawArc(float cx, float cy, float r, float a1, float a2, EWinding
     cairo_arc_negative(mCr, cx, cy, std::max(0.f, r), ToCairoRadians(a1), ToCairoRadians(a2));
 }
 
-void IGraphics::DrawLine(const IColor& color, float x1, float y1, float x2, float y2, const IBlend* blend,
-                         float thickness) {
-  if (DrawCall* c = Record(EDrawOp::DrawLine, color, blend)) {
-    c->args = {x1, y1, x2, y2};
-    c->thickness = thickness;
+// Marks a shape that is filled rather than stroked.
+constexpr float kFillShape = -1.f;
+
+template <typename BuildPath>
+void IGraphics::Shape(EDrawOp op, const IColor& color, const IBlend* blend, const IRECT& rect,
+                      std::initializer_list<float> args, float thickness, BuildPath&& build) {
+  if (DrawCall* c = Record(op, color, blend)) {
+    c->rect = rect;
+    c->args = args;
+    c->thickness = thickness == kFillShape ? 0.f : thickness;
   }
-  if (!mCr) return;
+  // A coordinate that is not a number would leave Cairo's context unusable for the whole frame.
+  const bool finite = std::all_of(args.begin(), args.end(), [](float v) { return std::isfinite(v); }) &&
+                      Finite(rect) && std::isfinite(thickness);
+  if (!mCr || !finite) return;
   cairo_new_path(mCr);
-  cairo_move_to(mCr, x1, y1);
-  cairo_line_to(mCr, x2, y2);
-  StrokeCurrentPath(color, blend, thickness);
+  build();
+  if (thickness == kFillShape)
+    FillCurrentPath(color, blend);
+  else
+    StrokeCurrentPath(color, blend, thickness);
 }
 
-void IGraphics::DrawRect(const IColor& color, const IRECT& bounds, const IBlend* blend, float thickness) {
-  if (DrawCall* c = Record(EDrawOp::DrawRect, color, blend)) {
-    c->rect = bounds;
-    c->thickness = thickness;
-  }
-  if (!mCr) return;
-  cairo_new_path(mCr);
-  cairo_rectangle(mCr, bounds.L, bounds.T, bounds.W(), bounds.H());
-  StrokeCurrentPath(color, blend, thickness);
-}
-
-void IGraphics::FillRect(const IColor& color, const IRECT& bounds, const IBlend* blend) {
-  if (DrawCall* c = Record(EDrawOp::FillRect, color, blend)) c->rect = bounds;
-  if (!mCr) return;
-  cairo_new_path(mCr);
-  cairo_rectangle(mCr, bounds.L, bounds.T, bounds.W(), bounds.H());
-  FillCurrentPath(color, blend);
-}
-
-void IGraphics::DrawRoundRect(const IColor& color, const IRECT& bounds, float cornerRadius, const IBlend* blend,
-                              float thickness) {
-  if (DrawCall* c = Record(EDrawOp::DrawRoundRect, color, blend)) {
-    c->rect = bounds;
-    c->args = {cornerRadius};
-    c->thickness = thickness;
-  }
-  if (!mCr) return;
-  cairo_new_path(mCr);
-  RawRoundRect(bounds, cornerRadius);
-  StrokeCurrentPath(color, blend, thickness);
-}
-
-void IGraphics::FillRoundRect(const IColor& color, const IRECT& bounds, float cornerRadius, const IBlend* blend) {
-  if (DrawCall* c = Record(EDrawOp::FillRoundRect, color, blend)) {
-    c->rect = bounds;
-    c->args = {cornerRadius};
-  }
-  if (!mCr) return;
-  cairo_new_path(mCr);
-  RawRoundRect(bounds, cornerRadius);
-  FillCurrentPath(color, blend);
-}
-
-void IGraphics::DrawCircle(const IColor& color, float cx, float cy, float r, const IBlend* blend, float thickness) {
-  if (DrawCall* c = Record(EDrawOp::DrawCircle, color, blend)) {
-    c->args = {cx, cy, r};
-    c->thickness = thickness;
-  }
-  if (!mCr) return;
-  cairo_new_path(mCr);
-  cairo_arc(mCr, cx, cy, std::max(0.f, r), 0.0, 2.0 * std::numbers::pi);
-  StrokeCurrentPath(color, blend, thickness);
-}
-
-void IGraphics::FillCircle(const IColor& color, float cx, float cy, float r, const IBlend* blend) {
-  if (DrawCall* c = Record(EDrawOp::FillCircle, color, blend)) c->args = {cx, cy, r};
-  if (!mCr) return;
-  cairo_new_path(mCr);
-  cairo_arc(mCr, cx, cy, std::max(0.f, r), 0.0, 2.0 * std::numbers::pi);
-  FillCurrentPath(color, blend);
-}
-
-void IGraphics::PathEllipse(const IRECT& bounds) {
-  if (DrawCall* c = Record(EDrawOp::PathEllipse, COLOR_TRANSPARENT, nullptr)) c->rect = bounds;
-  if (!mCr || !(bounds.W() > 0.f) || !(bounds.H() > 0.f)) return;
+void IGraphics::RawEllipse(const IRECT& bounds) {
+  if (!(bounds.W() > 0.f) || !(bounds.H() > 0.f)) return;
   cairo_save(mCr);
   cairo_translate(mCr, bounds.MW(), bounds.MH());
   cairo_scale(mCr, 0.5 * bounds.W(), 0.5 * bounds.H());
@@ -187,78 +138,80 @@ void IGraphics::PathEllipse(const IRECT& bounds) {
   cairo_restore(mCr);
 }
 
-void IGraphics::DrawEllipse(const IColor& color, const IRECT& bounds, const IBlend* blend, float thickness) {
-  if (DrawCall* c = Record(EDrawOp::DrawEllipse, color, blend)) {
-    c->rect = bounds;
-    c->thickness = thickness;
-  }
-  if (!mCr) return;
-  const bool log = mLogEnabled;
-  mLogEnabled = false;
-  cairo_new_path(mCr);
-  PathEllipse(bounds);
-  mLogEnabled = log;
-  StrokeCurrentPath(color, blend, thickness);
+void IGraphics::RawPolygon(std::initializer_list<float> xy) {
+  const float* p = xy.begin();
+  cairo_move_to(mCr, p[0], p[1]);
+  for (std::size_t i = 2; i + 1 < xy.size(); i += 2) cairo_line_to(mCr, p[i], p[i + 1]);
 }
 
-void IGraphics::FillEllipse(const IColor& color, const IRECT& bounds, const IBlend* blend) {
-  if (DrawCall* c = Record(EDrawOp::FillEllipse, color, blend)) c->rect = bounds;
-  if (!mCr) return;
-  const bool log = mLogEnabled;
-  mLogEnabled = false;
-  cairo_new_path(mCr);
-  PathEllipse(bounds);
-  mLogEnabled = log;
-  FillCurrentPath(color, blend);
+void IGraphics::DrawLine(const IColor& color, float x1, float y1, float x2, float y2, const IBlend* blend,
+                         float thickness) {
+  Shape(EDrawOp::DrawLine, color, blend, {}, {x1, y1, x2, y2}, thickness, [&] { RawPolygon({x1, y1, x2, y2}); });
+}
+
+void IGraphics::DrawRect(const IColor& color, const IRECT& b, const IBlend* blend, float thickness) {
+  Shape(EDrawOp::DrawRect, color, blend, b, {}, thickness, [&] { cairo_rectangle(mCr, b.L, b.T, b.W(), b.H()); });
+}
+
+void IGraphics::FillRect(const IColor& color, const IRECT& b, const IBlend* blend) {
+  Shape(EDrawOp::FillRect, color, blend, b, {}, kFillShape, [&] { cairo_rectangle(mCr, b.L, b.T, b.W(), b.H()); });
+}
+
+void IGraphics::DrawRoundRect(const IColor& color, const IRECT& b, float cornerRadius, const IBlend* blend,
+                              float thickness) {
+  Shape(EDrawOp::DrawRoundRect, color, blend, b, {cornerRadius}, thickness, [&] { RawRoundRect(b, cornerRadius); });
+}
+
+void IGraphics::FillRoundRect(const IColor& color, const IRECT& b, float cornerRadius, const IBlend* blend) {
+  Shape(EDrawOp::FillRoundRect, color, blend, b, {cornerRadius}, kFillShape, [&] { RawRoundRect(b, cornerRadius); });
+}
+
+void IGraphics::DrawCircle(const IColor& color, float cx, float cy, float r, const IBlend* blend, float thickness) {
+  Shape(EDrawOp::DrawCircle, color, blend, {}, {cx, cy, r}, thickness,
+        [&] { cairo_arc(mCr, cx, cy, std::max(0.f, r), 0.0, 2.0 * std::numbers::pi); });
+}
+
+void IGraphics::FillCircle(const IColor& color, float cx, float cy, float r, const IBlend* blend) {
+  Shape(EDrawOp::FillCircle, color, blend, {}, {cx, cy, r}, kFillShape,
+        [&] { cairo_arc(mCr, cx, cy, std::max(0.f, r), 0.0, 2.0 * std::numbers::pi); });
+}
+
+void IGraphics::DrawEllipse(const IColor& color, const IRECT& b, const IBlend* blend, float thickness) {
+  Shape(EDrawOp::DrawEllipse, color, blend, b, {}, thickness, [&] { RawEllipse(b); });
+}
+
+void IGraphics::FillEllipse(const IColor& color, const IRECT& b, const IBlend* blend) {
+  Shape(EDrawOp::FillEllipse, color, blend, b, {}, kFillShape, [&] { RawEllipse(b); });
 }
 
 void IGraphics::DrawTriangle(const IColor& color, float x1, float y1, float x2, float y2, float x3, float y3,
                              const IBlend* blend, float thickness) {
-  if (DrawCall* c = Record(EDrawOp::DrawTriangle, color, blend)) {
-    c->args = {x1, y1, x2, y2, x3, y3};
-    c->thickness = thickness;
-  }
-  if (!mCr) return;
-  cairo_new_path(mCr);
-  cairo_move_to(mCr, x1, y1);
-  cairo_line_to(mCr, x2, y2);
-  cairo_line_to(mCr, x3, y3);
-  cairo_close_path(mCr);
-  StrokeCurrentPath(color, blend, thickness);
+  Shape(EDrawOp::DrawTriangle, color, blend, {}, {x1, y1, x2, y2, x3, y3}, thickness, [&] {
+    RawPolygon({x1, y1, x2, y2, x3, y3});
+    cairo_close_path(mCr);
+  });
 }
 
 void IGraphics::FillTriangle(const IColor& color, float x1, float y1, float x2, float y2, float x3, float y3,
                              const IBlend* blend) {
-  if (DrawCall* c = Record(EDrawOp::FillTriangle, color, blend)) c->args = {x1, y1, x2, y2, x3, y3};
-  if (!mCr) return;
-  cairo_new_path(mCr);
-  cairo_move_to(mCr, x1, y1);
-  cairo_line_to(mCr, x2, y2);
-  cairo_line_to(mCr, x3, y3);
-  cairo_close_path(mCr);
-  FillCurrentPath(color, blend);
+  Shape(EDrawOp::FillTriangle, color, blend, {}, {x1, y1, x2, y2, x3, y3}, kFillShape, [&] {
+    RawPolygon({x1, y1, x2, y2, x3, y3});
+    cairo_close_path(mCr);
+  });
 }
 
 void IGraphics::DrawArc(const IColor& color, float cx, float cy, float r, float a1, float a2, const IBlend* blend,
                         float thickness) {
-  if (DrawCall* c = Record(EDrawOp::DrawArc, color, blend)) {
-    c->args = {cx, cy, r, a1, a2};
-    c->thickness = thickness;
-  }
-  if (!mCr) return;
-  cairo_new_path(mCr);
-  RawArc(cx, cy, r, a1, a2, EWinding::CW);
-  StrokeCurrentPath(color, blend, thickness);
+  Shape(EDrawOp::DrawArc, color, blend, {}, {cx, cy, r, a1, a2}, thickness,
+        [&] { RawArc(cx, cy, r, a1, a2, EWinding::CW); });
 }
 
 void IGraphics::FillArc(const IColor& color, float cx, float cy, float r, float a1, float a2, const IBlend* blend) {
-  if (DrawCall* c = Record(EDrawOp::FillArc, color, blend)) c->args = {cx, cy, r, a1, a2};
-  if (!mCr) return;
-  cairo_new_path(mCr);
-  cairo_move_to(mCr, cx, cy);
-  RawArc(cx, cy, r, a1, a2, EWinding::CW);
-  cairo_close_path(mCr);
-  FillCurrentPath(color, blend);
+  Shape(EDrawOp::FillArc, color, blend, {}, {cx, cy, r, a1, a2}, kFillShape, [&] {
+    cairo_move_to(mCr, cx, cy);
+    RawArc(cx, cy, r, a1, a2, EWinding::CW);
+    cairo_close_path(mCr);
+  });
 }
 
 float IGraphics::MeasureText(const IText& text, const char* str, IRECT& bounds) const {
@@ -291,7 +244,7 @@ void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds
     c->text = str ? str : "";
     c->style = text;
   }
-  if (!mCr || !str || !*str) return;
+  if (!mCr || !str || !*str || !Finite(bounds) || !std::isfinite(text.mSize) || !std::isfinite(text.mAngle)) return;
   const FontFace* font = FindFont(text.mFont);
   if (!font) return;
   const std::string valid = SanitizeUtf8(str);
@@ -315,7 +268,7 @@ void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds
 
 void IGraphics::DrawSVG(const ISVG& svg, const IRECT& bounds, const IBlend* blend) {
   if (DrawCall* c = Record(EDrawOp::DrawSVG, COLOR_TRANSPARENT, blend)) c->rect = bounds;
-  if (!mCr || !svg.IsValid() || !(bounds.W() > 0.f) || !(bounds.H() > 0.f)) return;
+  if (!mCr || !svg.IsValid() || !Finite(bounds) || !(bounds.W() > 0.f) || !(bounds.H() > 0.f)) return;
   cairo_save(mCr);
   cairo_push_group(mCr);
   const RsvgRectangle viewport{bounds.L, bounds.T, bounds.W(), bounds.H()};
@@ -333,12 +286,12 @@ void IGraphics::PathClear() {
 
 void IGraphics::PathMoveTo(float x, float y) {
   if (DrawCall* c = Record(EDrawOp::PathMoveTo, COLOR_TRANSPARENT, nullptr)) c->args = {x, y};
-  if (mCr) cairo_move_to(mCr, x, y);
+  if (mCr && std::isfinite(x) && std::isfinite(y)) cairo_move_to(mCr, x, y);
 }
 
 void IGraphics::PathLineTo(float x, float y) {
   if (DrawCall* c = Record(EDrawOp::PathLineTo, COLOR_TRANSPARENT, nullptr)) c->args = {x, y};
-  if (!mCr) return;
+  if (!mCr || !std::isfinite(x) || !std::isfinite(y)) return;
   if (cairo_has_current_point(mCr))
     cairo_line_to(mCr, x, y);
   else
@@ -374,6 +327,11 @@ void IGraphics::PathCircle(float cx, float cy, float r) {
   cairo_new_sub_path(mCr);
   cairo_arc(mCr, cx, cy, std::max(0.f, r), 0.0, 2.0 * std::numbers::pi);
   cairo_close_path(mCr);
+}
+
+void IGraphics::PathEllipse(const IRECT& bounds) {
+  if (DrawCall* c = Record(EDrawOp::PathEllipse, COLOR_TRANSPARENT, nullptr)) c->rect = bounds;
+  if (mCr) RawEllipse(bounds);
 }
 
 void IGraphics::PathFill(const IPattern& pattern, const IFillOptions& options, const IBlend* blend) {

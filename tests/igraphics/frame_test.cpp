@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "framework/igraphics/stock_controls.h"
 #include "tests/igraphics/graphics_fixture.h"
@@ -92,6 +93,33 @@ TEST(Frame, TheDrawLogRecordsCallsInDesignPixelsWithTheirControl) {
   EXPECT_TRUE(Near(e.Probe(20, 30), kBlue));
   EXPECT_TRUE(Near(e.Image().GetPixel(59, 79), kBlue));        // the last device pixel inside at 2x
   EXPECT_TRUE(Near(e.Image().GetPixel(60, 80), COLOR_BLACK));  // the first outside
+}
+
+// Draws garbage before a proper fill: the fill must still reach the surface.
+class NanControl : public IControl {
+ public:
+  using IControl::IControl;
+  void Draw(IGraphics& g) override {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    g.DrawLine(kRed, nan, 0, 10, nan);
+    g.FillCircle(kRed, 5, 5, nan);
+    g.PathClear();
+    g.PathMoveTo(nan, 1);
+    g.PathLineTo(3, nan);
+    g.PathStroke(kRed, nan);
+    g.DrawText(IText(nan, kRed), "x", {0, 0, nan, 10});
+    g.DrawText(IText(), "\xC3(", mRECT);  // invalid UTF-8
+    g.FillRect(kGreen, mRECT.GetPadded(-2.f));
+  }
+};
+
+TEST(Frame, NonFiniteCoordinatesAndInvalidTextDoNotBreakTheFrame) {
+  HeadlessEditor e;
+  e.Attach(new NanControl({0, 0, 40, 40}));
+  e.Attach(new ProbeControl({50, 0, 90, 40}, kBlue));
+  e.g.DrawFrame();
+  EXPECT_TRUE(Near(e.Probe(20, 30), kGreen));
+  EXPECT_TRUE(Near(e.Probe(70, 20), kBlue));
 }
 
 }  // namespace
