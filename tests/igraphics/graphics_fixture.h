@@ -19,7 +19,7 @@ namespace iplug::igraphics::test {
 class RecordingDelegate : public iplug::IEditorDelegate {
  public:
   explicit RecordingDelegate(int nParams = 8) : iplug::IEditorDelegate(nParams) {
-    for (int i = 0; i < nParams; ++i) GetParam(i)->InitDouble(("P" + std::to_string(i)).c_str(), 0.0, 0.0, 100.0, 0.1);
+    for (int i = 0; i < nParams; ++i) GetParam(i)->InitDouble("P", 0.0, 0.0, 100.0, 0.1);
   }
 
   void BeginInformHostOfParamChangeFromUI(int p) override { log.push_back("begin " + std::to_string(p)); }
