@@ -1,6 +1,8 @@
 #pragma once
 // The one way the tools report failure: a message for the user and the exit status it means.
 
+#include <cstdio>
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -25,5 +27,20 @@ class ToolFailure : public std::runtime_error {
 
 [[noreturn]] inline void FailInput(const std::string& message) { throw ToolFailure(kExitFailure, message); }
 [[noreturn]] inline void FailUsage(const std::string& message) { throw ToolFailure(kExitUsage, message); }
+
+// Runs body (which returns an exit status) and turns any failure into "tool: message" on
+// stderr and its exit status.
+template <class Body>
+int ReportingFailures(const char* tool, Body&& body) {
+  try {
+    return body();
+  } catch (const ToolFailure& failure) {
+    std::fprintf(stderr, "%s: %s\n", tool, failure.what());
+    return failure.ExitCode();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", tool, e.what());
+    return kExitFailure;
+  }
+}
 
 }  // namespace ulvaren::tools

@@ -1,7 +1,6 @@
 // ulvaren-demo-signal OUT.wav: writes the demo material as a 32-bit float stereo WAV at 48 kHz.
 #include <cstdio>
-#include <exception>
-#include <string>
+#include <vector>
 
 #include "tools/audio_file/float_wav_writer.h"
 #include "tools/demo/demo_signal.h"
@@ -13,17 +12,11 @@ int main(int argc, char** argv) {
     std::fputs("usage: ulvaren-demo-signal OUT.wav\n", stderr);
     return kExitUsage;
   }
-  try {
+  return ReportingFailures("ulvaren-demo-signal", [&] {
     const std::vector<float> frames = MakeDemoSignal();
     FloatWavWriter writer(argv[1], 2, kDemoSampleRateHz);
     writer.Write(frames.data(), static_cast<std::int64_t>(frames.size() / 2));
     writer.Commit();
     return kExitOk;
-  } catch (const ToolFailure& failure) {
-    std::fprintf(stderr, "ulvaren-demo-signal: %s\n", failure.what());
-    return failure.ExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "ulvaren-demo-signal: %s\n", e.what());
-    return kExitFailure;
-  }
+  });
 }

@@ -47,18 +47,12 @@ int main(int argc, char** argv) {
   }
 
   CatchInterrupts();
-  try {
+  return ReportingFailures("ulvaren-render", [&] {
     RenderEnvironment environment;
     environment.buildBundle = ULVAREN_BUILD_BUNDLE;
     environment.progressEnabled = isatty(STDERR_FILENO) == 1;
     environment.interrupted = &gInterrupted;
     Render(options, environment);
     return kExitOk;
-  } catch (const ToolFailure& failure) {
-    std::fprintf(stderr, "ulvaren-render: %s\n", failure.what());
-    return failure.ExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "ulvaren-render: %s\n", e.what());
-    return kExitFailure;
-  }
+  });
 }

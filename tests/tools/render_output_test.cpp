@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,15 @@ TEST_F(RenderTest, SummaryGivesLatencyPeaksAndTheReductionWhenThePluginReportsOn
   EXPECT_EQ(SummaryValue(gain.out, "output peak"), "-12.02 dBFS");
   EXPECT_EQ(SummaryValue(gain.out, "largest gain reduction"), "n/a");
   EXPECT_EQ(SummaryValue(gain.out, "output"), Path("out.wav").string() + " (32-bit float)");
+
+  // A sample that is not a number counts for no peak, and its way through the plug-in is told.
+  input.samples[2 * 2000 + 1] = std::numeric_limits<float>::quiet_NaN();
+  WriteAudio(Path("nan.wav"), input);
+  const ToolResult nan = Render({"--plugin", kTestGainBundle.string(), Path("nan.wav").string(), Path("out.wav").string()});
+  ASSERT_EQ(nan.exitCode, 0) << nan.err;
+  EXPECT_EQ(SummaryValue(nan.out, "input peak"), "-6.02 dBFS");
+  EXPECT_EQ(SummaryValue(nan.out, "non-finite output samples"), "1");
+  EXPECT_EQ(SummaryValue(gain.out, "non-finite output samples"), "");
 
   WriteAudio(Path("silence.wav"), AudioData{1, 48000, std::vector<float>(100, 0.0f), 0});
   const ToolResult silence =
