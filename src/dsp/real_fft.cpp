@@ -51,38 +51,73 @@ inline void Butterfly(T wr, T wi, T& aRe, T& aIm, T& bRe, T& bIm) {
   aIm = aIm + ti;
 }
 
+// Transposes four vectors of four (rows to columns); its own inverse.
+inline void Transpose4(Float4& r0, Float4& r1, Float4& r2, Float4& r3) {
+  typedef int Int4 __attribute__((vector_size(16)));
+  const Float4 t0 = __builtin_shuffle(r0, r1, Int4{0, 4, 1, 5});
+  const Float4 t1 = __builtin_shuffle(r0, r1, Int4{2, 6, 3, 7});
+  const Float4 t2 = __builtin_shuffle(r2, r3, Int4{0, 4, 1, 5});
+  const Float4 t3 = __builtin_shuffle(r2, r3, Int4{2, 6, 3, 7});
+  r0 = __builtin_shuffle(t0, t2, Int4{0, 1, 4, 5});
+  r1 = __builtin_shuffle(t0, t2, Int4{2, 3, 6, 7});
+  r2 = __builtin_shuffle(t1, t3, Int4{0, 1, 4, 5});
+  r3 = __builtin_shuffle(t1, t3, Int4{2, 3, 6, 7});
+}
+
+inline Float4 Splat4(float v) { return Float4{v, v, v, v}; }
+
 }  // namespace
 
+// The passes go two spans at a time (s and 2s over groups of 4s), which keeps each element in
+// registers for both; every butterfly is still the radix-2 butterfly of its own span, with its
+// own twiddle, so the results are those of one pass per span.
 template <int N>
 void RealFFT<N>::ComplexPasses(bool inverse) {
   const float sigma = inverse ? -1.0f : 1.0f;
   float* re = mWorkRe;
   float* im = mWorkIm;
-  // Spans 1 and 2 have too few butterflies per group for vectors.
-  for (int span = 1; span <= 2; span *= 2) {
-    const float* passCos = mPassCos + span - 1;
-    const float* passSin = mPassSin + span - 1;
-    for (int group = 0; group < M; group += 2 * span)
-      for (int i = 0; i < span; ++i) {
-        const int a = group + i;
-        const int b = a + span;
-        Butterfly(passCos[i], sigma * passSin[i], re[a], im[a], re[b], im[b]);
-      }
+
+  // Spans 1 and 2 on 16 elements at a time: after the transpose, vector p holds element p of
+  // four consecutive groups of 4.
+  {
+    const Float4 c1 = Splat4(mPassCos[0]), s1 = Splat4(sigma * mPassSin[0]);
+    const Float4 c2a = Splat4(mPassCos[1]), s2a = Splat4(sigma * mPassSin[1]);
+    const Float4 c2b = Splat4(mPassCos[2]), s2b = Splat4(sigma * mPassSin[2]);
+    for (int g = 0; g < M; g += 16) {
+      Float4 r0 = Load4(re + g), r1 = Load4(re + g + 4), r2 = Load4(re + g + 8), r3 = Load4(re + g + 12);
+      Float4 i0 = Load4(im + g), i1 = Load4(im + g + 4), i2 = Load4(im + g + 8), i3 = Load4(im + g + 12);
+      Transpose4(r0, r1, r2, r3);
+      Transpose4(i0, i1, i2, i3);
+      Butterfly(c1, s1, r0, i0, r1, i1);
+      Butterfly(c1, s1, r2, i2, r3, i3);
+      Butterfly(c2a, s2a, r0, i0, r2, i2);
+      Butterfly(c2b, s2b, r1, i1, r3, i3);
+      Transpose4(r0, r1, r2, r3);
+      Transpose4(i0, i1, i2, i3);
+      Store4(re + g, r0), Store4(re + g + 4, r1), Store4(re + g + 8, r2), Store4(re + g + 12, r3);
+      Store4(im + g, i0), Store4(im + g + 4, i1), Store4(im + g + 8, i2), Store4(im + g + 12, i3);
+    }
   }
-  const Float4 sigma4 = {sigma, sigma, sigma, sigma};
-  for (int span = 4; span < M; span *= 2) {
-    const float* passCos = mPassCos + span - 1;
-    const float* passSin = mPassSin + span - 1;
-    for (int group = 0; group < M; group += 2 * span)
+
+  static_assert((M == 1024 || M == 256), "the spans from 4 on pair up for both sizes");
+  const Float4 sigma4 = Splat4(sigma);
+  for (int span = 4; span < M; span *= 4) {
+    const float* cosA = mPassCos + span - 1;  // span s
+    const float* sinA = mPassSin + span - 1;
+    const float* cosB = mPassCos + 2 * span - 1;  // span 2s
+    const float* sinB = mPassSin + 2 * span - 1;
+    for (int group = 0; group < M; group += 4 * span)
       for (int i = 0; i < span; i += 4) {
-        const int a = group + i;
-        const int b = a + span;
+        const int a = group + i, b = a + span, c = a + 2 * span, d = a + 3 * span;
         Float4 aRe = Load4(re + a), aIm = Load4(im + a), bRe = Load4(re + b), bIm = Load4(im + b);
-        Butterfly(Load4(passCos + i), sigma4 * Load4(passSin + i), aRe, aIm, bRe, bIm);
-        Store4(re + a, aRe);
-        Store4(im + a, aIm);
-        Store4(re + b, bRe);
-        Store4(im + b, bIm);
+        Float4 cRe = Load4(re + c), cIm = Load4(im + c), dRe = Load4(re + d), dIm = Load4(im + d);
+        const Float4 wrA = Load4(cosA + i), wiA = sigma4 * Load4(sinA + i);
+        Butterfly(wrA, wiA, aRe, aIm, bRe, bIm);
+        Butterfly(wrA, wiA, cRe, cIm, dRe, dIm);
+        Butterfly(Load4(cosB + i), sigma4 * Load4(sinB + i), aRe, aIm, cRe, cIm);
+        Butterfly(Load4(cosB + span + i), sigma4 * Load4(sinB + span + i), bRe, bIm, dRe, dIm);
+        Store4(re + a, aRe), Store4(im + a, aIm), Store4(re + b, bRe), Store4(im + b, bIm);
+        Store4(re + c, cRe), Store4(im + c, cIm), Store4(re + d, dRe), Store4(im + d, dIm);
       }
   }
 }

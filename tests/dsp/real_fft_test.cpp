@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <complex>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -134,6 +136,101 @@ TEST(RealFftInverse, FlatSpectrumIsAnImpulseAndEdgeImaginaryPartsAreIgnored) {
   fft->Inverse(re.data(), im.data(), out.data());
   EXPECT_FLOAT_EQ(out[0], 1.0f);
   for (int i = 1; i < 2048; ++i) ASSERT_NEAR(out[i], 0.0f, 1e-7) << "sample " << i;
+}
+
+// The transform written out plainly, one radix-2 pass per span with the twiddle of table index
+// i * M / s: the optimised passes must give exactly its bits.
+template <int N>
+struct PlainRealFft {
+  static constexpr int M = N / 2;
+  std::vector<std::uint64_t> rev = std::vector<std::uint64_t>(M);
+  std::vector<float> cs = std::vector<float>(M), sn = std::vector<float>(M), wr = std::vector<float>(M),
+                     wi = std::vector<float>(M);
+
+  PlainRealFft() {
+    int bits = 0;
+    for (int size = 1; size < M; size *= 2) ++bits;
+    for (int i = 0; i < M; ++i)
+      for (int j = 0; j < bits; ++j)
+        if (i & (1 << j)) rev[i] |= std::uint64_t{1} << (bits - 1 - j);
+    for (int j = 0; j < M; ++j) {
+      const double theta = j * (-2.0 * std::numbers::pi) / N;
+      cs[j] = static_cast<float>(std::cos(theta));
+      sn[j] = static_cast<float>(std::sin(theta));
+    }
+  }
+
+  void Passes(bool inverse) {
+    const float sigma = inverse ? -1.0f : 1.0f;
+    for (int s = 1; s < M; s *= 2)
+      for (int g = 0; g < M; g += 2 * s)
+        for (int i = 0; i < s; ++i) {
+          const int t = i * M / s;
+          const float c = cs[t], w = sigma * sn[t];
+          const int a = g + i, b = a + s;
+          const float tr = c * wr[b] - w * wi[b], ti = w * wr[b] + c * wi[b];
+          wr[b] = wr[a] - tr, wi[b] = wi[a] - ti;
+          wr[a] = wr[a] + tr, wi[a] = wi[a] + ti;
+        }
+  }
+
+  void Forward(const float* x, float* re, float* im) {
+    for (int i = 0; i < M; ++i) wr[i] = x[2 * rev[i]], wi[i] = x[2 * rev[i] + 1];
+    Passes(false);
+    re[0] = wr[0] + wi[0], re[M] = wr[0] - wi[0], im[0] = im[M] = 0.0f;
+    for (int k = 1; k < M; ++k) {
+      const float er = (wr[k] + wr[M - k]) * 0.5f, ei = (wi[k] - wi[M - k]) * 0.5f;
+      const float odr = (wi[k] + wi[M - k]) * 0.5f, odi = (wr[M - k] - wr[k]) * 0.5f;
+      re[k] = er + cs[k] * odr - sn[k] * odi;
+      im[k] = ei + cs[k] * odi + sn[k] * odr;
+    }
+  }
+
+  void Inverse(const float* re, const float* im, float* x) {
+    for (int k = 0; k < M; ++k) {
+      const float a = re[k], d = re[M - k], b = k ? im[k] : 0.0f, e = k ? -im[M - k] : 0.0f;
+      const float c = cs[k], h = -sn[k];
+      const float l = (a - d) * 0.5f, m = (b - e) * 0.5f;
+      wr[rev[k]] = (a + d) * 0.5f - (h * l + c * m);
+      wi[rev[k]] = c * l - h * m + (b + e) * 0.5f;
+    }
+    Passes(true);
+    for (int n = 0; n < M; ++n) x[2 * n] = wr[n] * (1.0f / 1024.0f), x[2 * n + 1] = wi[n] * (1.0f / 1024.0f);
+  }
+};
+
+bool SameFloats(const std::vector<float>& a, const std::vector<float>& b) {
+  for (size_t i = 0; i < a.size(); ++i)
+    if (!(std::isnan(a[i]) && std::isnan(b[i])) && std::memcmp(&a[i], &b[i], sizeof(float)) != 0) return false;
+  return true;
+}
+
+template <int N>
+void ExpectForwardMatchesPlainTransform() {
+  auto fft = std::make_unique<RealFFT<N>>();
+  PlainRealFft<N> plain;
+  for (unsigned seed : {11u, 12u, 13u}) {
+    std::vector<float> x = RandomSignal(N, seed);
+    if (seed == 13u) {  // zeros of both signs and a spike
+      for (int i = 0; i < N; i += 3) x[i] = (i % 2) ? -0.0f : 0.0f;
+      x[17] = 1e30f;
+    }
+    std::vector<float> re(N / 2 + 1), im(N / 2 + 1), pre(N / 2 + 1), pim(N / 2 + 1);
+    fft->Forward(x.data(), re.data(), im.data());
+    plain.Forward(x.data(), pre.data(), pim.data());
+    EXPECT_TRUE(SameFloats(re, pre) && SameFloats(im, pim)) << "seed " << seed;
+    if constexpr (N == 2048) {
+      std::vector<float> back(N), plainBack(N);
+      fft->Inverse(re.data(), im.data(), back.data());
+      plain.Inverse(re.data(), im.data(), plainBack.data());
+      EXPECT_TRUE(SameFloats(back, plainBack)) << "seed " << seed;
+    }
+  }
+}
+
+TEST(RealFftExactness, BitsEqualThePlainRadix2Transform) {
+  ExpectForwardMatchesPlainTransform<2048>();
+  ExpectForwardMatchesPlainTransform<512>();
 }
 
 }  // namespace

@@ -181,6 +181,9 @@ def respond(conn, head):
         conn.sendall(response(200, b'{"version":"1.2.3"}', [("Content-Type", "application/json")]))
     elif url.path == "/reply":
         conn.sendall(reply(query))
+    elif url.path == "/text":  # /text?body=B: B as a JSON document (the update check's feed)
+        body = query.get("body", [""])[0].encode("utf-8")
+        conn.sendall(response(200, body, [("Content-Type", "application/json")]))
     elif url.path == "/redirect":
         conn.sendall(response(302, b"moved", [("Location", "/redirect-target")]))
     elif url.path == "/redirect-target":
