@@ -39,7 +39,7 @@ TEST_F(RenderTest, WithoutPluginTheInstalledBundleComesFirstThenTheBuiltOne) {
     EXPECT_FALSE(std::filesystem::exists(Path("out.wav")));
   } else {
     ASSERT_EQ(fallback.exitCode, 0) << fallback.err;
-    EXPECT_NE(SummaryValue(fallback.out, "plug-in").find("(" + kPluginBundle.string() + ")"), std::string::npos);
+    EXPECT_TRUE(SummaryValue(fallback.out, "plug-in").ends_with(kPluginBundle.string() + ")")) << fallback.out;
   }
 }
 

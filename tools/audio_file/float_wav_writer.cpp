@@ -29,7 +29,12 @@ std::string Why() { return std::strerror(errno); }
 FloatWavWriter::FloatWavWriter(const std::filesystem::path& target, int channels, int sampleRateHz)
     : mTarget(target), mChannels(channels) {
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-  std::string pattern = (folder / ("." + target.filename().string() + ".partial-XXXXXX")).string();
+  // Hidden, named after the target, and unique; appended piecewise, as g++ 12 at -O3 sees an
+  // overlap that is not there in "." + name + suffix.
+  std::string leaf = ".";
+  leaf += target.filename().string();
+  leaf += ".partial-XXXXXX";
+  std::string pattern = (folder / leaf).string();
   mFd = mkstemp(pattern.data());
   if (mFd < 0) FailInput("cannot write in " + folder.string() + ": " + Why());
   mTemporary = pattern;
