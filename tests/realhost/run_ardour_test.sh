@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The test plug-in in a real host: Ardour 7's scanner finds it, and a headless Ardour session
 # plays the dummy backend's test tone through it into a 32-bit float WAV, twice (plug-in gain
-# 0 dB and -6 dB); the two exports must differ by the plug-in's gain and nothing else.
+# 0 dB and -6 dB); the two exports must differ by the plug-in's gain and nothing else. After each
+# export the plug-in's latency is switched on, and Ardour must learn the new latency.
 #   run_ardour_test.sh BUNDLE PLUGIN_NAME CLASS_UID
 set -euo pipefail
 
@@ -46,8 +47,9 @@ run_session() {  # label gain_db
   out=$(ULV_SESSION_DIR=$work/session-$label ULV_EXPORT_DIR=$work/export-$label ULV_PLUGIN_NAME=$plugin_name \
         ULV_GAIN_DB=$gain ULV_EXPORT_PRESET=6f1d3a52-8c1e-4b7a-9e0d-2a4c5b6d7e81 \
         timeout 180 ardour7-lua "$here/session.lua" < /dev/null 2>&1) || { echo "$out"; echo "FAIL: ardour7-lua failed"; exit 1; }
-  echo "$out" | grep -E "^(PLUGIN|PARAM|EXPORTED|FAIL)" || true
-  for expected in "PLUGIN $plugin_name" "PARAM 0 Gain" "PARAM 1 Latency" "PARAM 2 Bypass" "EXPORTED"; do
+  echo "$out" | grep -E "^(PLUGIN|PARAM|EXPORTED|LATENCY|FAIL)" || true
+  for expected in "PLUGIN $plugin_name" "PARAM 0 Gain" "PARAM 1 Latency" "PARAM 2 Invert" "PARAM 3 Bypass" \
+                  "EXPORTED" "LATENCY BEFORE 0" "LATENCY 75"; do
     grep -qxF "$expected" <<< "$out" || { echo "$out"; echo "FAIL: missing '$expected'"; exit 1; }
   done
 }

@@ -1,6 +1,7 @@
 -- Run by ardour7-lua: a headless session on the dummy backend with one stereo track carrying the
--- plug-in; lists its parameters, sets its gain, plays the dummy's test tone through it and exports
--- a 32-bit float WAV. Settings come from the environment (see run_ardour_test.sh).
+-- plug-in; lists its parameters, sets its gain, plays the dummy's test tone through it, exports a
+-- 32-bit float WAV, then switches the plug-in's latency and reports what Ardour then knows of it.
+-- Settings come from the environment (see run_ardour_test.sh).
 io.stdout:setvbuf("no")
 
 local function fail(why)
@@ -51,5 +52,15 @@ export:set_range(0, frames)
 if not export:check_outputs() then fail("nothing to export") end
 if not export:run_export() then fail("export failed") end
 print("EXPORTED")
+
+-- The latency switch arrives on Ardour's audio thread (its only path for parameter changes) and
+-- Ardour offers no run loop while no editor is open: the new latency must still reach it.
+print("LATENCY BEFORE " .. proc:signal_latency())
+if not ARDOUR.LuaAPI.set_processor_param(proc, 1, 1) then fail("could not switch the latency") end
+for _ = 1, 100 do
+  if proc:signal_latency() ~= 0 then break end
+  ARDOUR.LuaAPI.usleep(20000)
+end
+print("LATENCY " .. proc:signal_latency())
 -- Closing a session after an export crashes this Ardour version: leave at once, export kept.
 os.exit(0)

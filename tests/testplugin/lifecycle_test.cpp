@@ -13,7 +13,7 @@ TEST_F(TestGainHost, AnswersOneObjectForEverySingleComponentInterface) {
   ASSERT_NE(instance, nullptr);
   auto identity = vst3::Ref<FUnknown>::Query(instance->Component());
   for (const Uid& iid : {IComponent::iid, IAudioProcessor::iid, IEditController::iid, IConnectionPoint::iid,
-                         IUnitInfo::iid, IPluginBase::iid}) {
+                         IUnitInfo::iid, IPluginBase::iid, IMidiMapping::iid, ChannelContext::IInfoListener::iid}) {
     void* obj = nullptr;
     ASSERT_EQ(instance->Controller()->queryInterface(iid.data(), &obj), kResultOk) << vst3::UidToString(iid);
     auto held = vst3::Ref<FUnknown>::Adopt(static_cast<FUnknown*>(obj));
@@ -22,7 +22,7 @@ TEST_F(TestGainHost, AnswersOneObjectForEverySingleComponentInterface) {
   }
   // What a simple effect declines (Ardour asks for all of these and carries on).
   for (const Uid& iid : {IEditController2::iid, kEditControllerHostEditingIid, Presonus::IGainReductionInfo::iid,
-                         Presonus::kContextInfoHandlerIid, IMidiMapping::iid, ChannelContext::IInfoListener::iid}) {
+                         Presonus::kContextInfoHandlerIid}) {
     void* obj = reinterpret_cast<void*>(0x1);
     EXPECT_EQ(instance->Component()->queryInterface(iid.data(), &obj), kNoInterface) << vst3::UidToString(iid);
     EXPECT_EQ(obj, nullptr);
@@ -100,7 +100,20 @@ TEST_F(TestGainHost, BusesAndTheRootUnit) {
   EXPECT_EQ(units->getUnitInfo(1, &unit), kInvalidArgument);
 }
 
-TEST_F(TestGainHost, NoEditorViewYet) {
+TEST_F(TestGainHost, NoMidiControllerIsMapped) {
+  auto instance = MakeInstance();
+  ASSERT_NE(instance, nullptr);
+  auto mapping = vst3::Ref<IMidiMapping>::Query(instance->Controller());
+  ASSERT_TRUE(mapping);
+  for (int16 cc : {0, 1, 7, 64, 127}) {
+    ParamID id = 0;
+    EXPECT_EQ(mapping->getMidiControllerAssignment(0, 0, cc, &id), kResultFalse) << cc;
+    EXPECT_EQ(id, kNoParamId);
+  }
+  EXPECT_EQ(mapping->getMidiControllerAssignment(0, 0, 7, nullptr), kResultFalse);
+}
+
+TEST_F(TestGainHost, NoEditorViewWithoutAGraphicsLayer) {
   auto instance = MakeInstance();
   ASSERT_NE(instance, nullptr);
   EXPECT_EQ(instance->Controller()->createView("editor"), nullptr);

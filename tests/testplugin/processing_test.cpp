@@ -1,6 +1,8 @@
 // Audio through the bundle: arrangements, both sample sizes, gain, latency and bypass.
+#include <chrono>
 #include <cmath>
 #include <random>
+#include <thread>
 
 #include "tests/host/process_block.h"
 #include "tests/testplugin/test_gain_fixture.h"
@@ -105,21 +107,33 @@ TEST_F(TestGainProcessing, SampleSizesAndSetUpChecks) {
   EXPECT_EQ(p->setupProcessing(nullptr), kInvalidArgument);
 }
 
-TEST_F(TestGainProcessing, GainAppliedEquallyIn32And64Bit) {
-  ASSERT_EQ(instance->Controller()->setParamNormalized(kGain, 54.0 / 72.0), kResultOk);  // -6 dB
-  ASSERT_EQ(instance->Start(DefaultSetup()), kResultOk);
+TEST_F(TestGainProcessing, GainAndPolarityEqualIn32And64BitAndLongBlocksAreSplit) {
+  struct Case {
+    double gainDb;
+    bool invert;
+  };
+  constexpr int32 kMaxBlock = 256;
+  ProcessSetup setup = DefaultSetup();
+  setup.maxSamplesPerBlock = kMaxBlock;
+  ASSERT_EQ(instance->Start(setup), kResultOk);
   const auto in64 = Noise<double>(2, 3000);
   Planar<float> in32(2);
   for (int c = 0; c < 2; ++c) in32[c].assign(in64[c].begin(), in64[c].end());
-  Planar<double> out64;
-  Planar<float> out32;
-  EXPECT_EQ(Render(instance->Processor(), in64, 2, out64, {.blockSize = 333}).firstError, kResultOk);
-  EXPECT_EQ(Render(instance->Processor(), in32, 2, out32, {.blockSize = 512, .inPlace = true}).firstError, kResultOk);
-  const double kGain = std::pow(10.0, -6.0 / 20.0);
-  for (int c = 0; c < 2; ++c) {
-    for (std::size_t i = 0; i < in64[c].size(); ++i) {
-      ASSERT_NEAR(out64[c][i], in64[c][i] * kGain, 1e-12) << c << " " << i;
-      ASSERT_NEAR(out32[c][i], out64[c][i], 1e-6) << c << " " << i;
+  for (const Case& k : {Case{-6.0, false}, Case{0.0, true}, Case{12.0, true}}) {
+    ASSERT_EQ(instance->Controller()->setParamNormalized(kGain, GainNormalized(k.gainDb)), kResultOk);
+    ASSERT_EQ(instance->Controller()->setParamNormalized(kInvert, k.invert ? 1.0 : 0.0), kResultOk);
+    Planar<double> out64;
+    Planar<float> out32;
+    // Blocks longer than the announced maximum, and shorter ones written in place.
+    EXPECT_EQ(Render(instance->Processor(), in64, 2, out64, {.blockSize = 1000}).firstError, kResultOk);
+    EXPECT_EQ(Render(instance->Processor(), in32, 2, out32, {.blockSize = 333, .inPlace = true}).firstError, kResultOk);
+    const double gain = (k.invert ? -1.0 : 1.0) * std::pow(10.0, k.gainDb / 20.0);
+    for (int c = 0; c < 2; ++c) {
+      for (std::size_t i = 0; i < in64[c].size(); ++i) {
+        ASSERT_NEAR(out64[c][i], in64[c][i] * gain, 1e-12) << k.gainDb << " " << c << " " << i;
+        // The 32-bit path computes in doubles too: it differs only by the float rounding.
+        ASSERT_NEAR(out32[c][i], static_cast<double>(in32[c][i]) * gain, 1e-6) << k.gainDb << " " << c << " " << i;
+      }
     }
   }
 }
@@ -139,11 +153,13 @@ TEST_F(TestGainProcessing, ReportedLatencyEqualsTheMeasuredDelay) {
   IAudioProcessor* p = instance->Processor();
   EXPECT_EQ(p->getLatencySamples(), 0u);
   ASSERT_EQ(instance->Controller()->setParamNormalized(kLatency, 1.0), kResultOk);
+  loop.Advance(20);
   EXPECT_EQ(handler.RestartCount(kLatencyChanged), 1);
   const uint32 reported = p->getLatencySamples();
   EXPECT_EQ(reported, kLatencySamples);
-  // Setting the same state again is no change.
+  // Nothing more to tell while the latency stays.
   ASSERT_EQ(instance->Controller()->setParamNormalized(kLatency, 0.9), kResultOk);
+  loop.Advance(100);
   EXPECT_EQ(handler.RestartCount(kLatencyChanged), 1);
 
   ASSERT_EQ(instance->Start(DefaultSetup(kSample64)), kResultOk);
@@ -156,7 +172,7 @@ TEST_F(TestGainProcessing, ReportedLatencyEqualsTheMeasuredDelay) {
   }
 }
 
-TEST_F(TestGainProcessing, LatencySwitchedOnTheAudioThreadReachesTheHostFromTheRunLoop) {
+TEST_F(TestGainProcessing, LatencySwitchedOnTheAudioThreadReachesTheHostWithinOneIdleTick) {
   ASSERT_EQ(instance->Start(DefaultSetup()), kResultOk);
   ParameterChanges changes;
   changes.Add(kLatency, 0, 1.0);
@@ -173,16 +189,54 @@ TEST_F(TestGainProcessing, LatencySwitchedOnTheAudioThreadReachesTheHostFromTheR
   EXPECT_EQ(handler.RestartCount(kLatencyChanged), 1);
 }
 
-TEST_F(TestGainProcessing, BypassPassesTheInputUnchanged) {
-  ASSERT_EQ(instance->Controller()->setParamNormalized(kGain, 0.0), kResultOk);  // -60 dB
+TEST_F(TestGainHost, WithoutAnyRunLoopTheLatencyStillReachesTheHost) {
+  auto instance = MakeInstance();  // the context offers no run loop, as Ardour 7's
+  ASSERT_NE(instance, nullptr);
   ASSERT_EQ(instance->Start(DefaultSetup()), kResultOk);
   ParameterChanges changes;
-  changes.Add(kBypass, 0, 1.0);
-  const auto in = Noise<float>(2, 512);
+  changes.Add(kLatency, 0, 1.0);
   Planar<float> out;
-  ASSERT_EQ(Render(instance->Processor(), in, 2, out, {.firstBlockChanges = &changes}).firstError, kResultOk);
-  EXPECT_EQ(out, in);
-  EXPECT_EQ(instance->Controller()->getParamNormalized(kBypass), 1.0);
+  std::thread::id audioThread;
+  std::thread audio([&] {
+    audioThread = std::this_thread::get_id();
+    Render(instance->Processor(), Noise<float>(2, 256), 2, out, {.firstBlockChanges = &changes});
+  });
+  audio.join();
+  // Bounded wait: the idle thread ticks every 20 ms.
+  for (int i = 0; i < 400 && handler.RestartCount(kLatencyChanged) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(handler.RestartCount(kLatencyChanged), 1);
+  EXPECT_EQ(instance->Processor()->getLatencySamples(), kLatencySamples);
+  for (const HandlerCall& call : handler.Calls()) {
+    EXPECT_NE(call.thread, audioThread);
+    EXPECT_NE(call.thread, std::this_thread::get_id());
+  }
+}
+
+TEST_F(TestGainProcessing, HostBypassPassesTheInputDelayedByTheLatency) {
+  ASSERT_EQ(instance->Controller()->setParamNormalized(kGain, 0.0), kResultOk);  // -60 dB
+  for (const uint32 latency : {0u, kLatencySamples}) {
+    ASSERT_EQ(instance->Controller()->setParamNormalized(kLatency, latency > 0 ? 1.0 : 0.0), kResultOk);
+    ASSERT_EQ(instance->Start(DefaultSetup()), kResultOk);
+    ASSERT_EQ(instance->Processor()->getLatencySamples(), latency);
+    ParameterChanges changes;
+    changes.Add(kBypass, 0, 1.0);
+    const auto in = Noise<float>(2, 700);
+    Planar<float> out;
+    ASSERT_EQ(Render(instance->Processor(), in, 2, out, {.blockSize = 100, .firstBlockChanges = &changes}).firstError,
+              kResultOk);
+    EXPECT_EQ(instance->Controller()->getParamNormalized(kBypass), 1.0);
+    for (int c = 0; c < 2; ++c) {
+      for (std::size_t i = 0; i < in[c].size(); ++i)
+        ASSERT_EQ(out[c][i], i < latency ? 0.0f : in[c][i - latency]) << latency << " " << c << " " << i;
+    }
+    // The host ends the bypass: the plug-in's own processing (-60 dB) is back.
+    changes.Clear();
+    changes.Add(kBypass, 0, 0.0);
+    ASSERT_EQ(Render(instance->Processor(), in, 2, out, {.firstBlockChanges = &changes}).firstError, kResultOk);
+    EXPECT_LT(std::abs(out[0][650]), 1e-3f);
+    instance->Stop();
+  }
 }
 
 TEST_F(TestGainProcessing, ParameterOnlyCallsAndMalformedBlocks) {
@@ -192,7 +246,7 @@ TEST_F(TestGainProcessing, ParameterOnlyCallsAndMalformedBlocks) {
   changes.Add(kGain, 17, 0.3);  // the block's last value wins
   changes.Add(99, 0, 1.0);      // unknown ids are ignored
   EXPECT_EQ(FlushParameters(instance->Processor(), changes), kResultOk);
-  EXPECT_EQ(instance->Controller()->getParamNormalized(kGain), 0.3);
+  EXPECT_NEAR(instance->Controller()->getParamNormalized(kGain), 0.3, 1e-12);
 
   struct Case {
     const char* what;

@@ -1,4 +1,5 @@
-// State through host streams: round trips from any start position, damaged streams.
+// State through host streams: the framework's state and the bypass word, round trips from any
+// start position, damaged streams.
 #include <cmath>
 #include <cstring>
 
@@ -8,21 +9,46 @@
 namespace testgain_host {
 namespace {
 
+// The stream's layout: every plug-in parameter as a little-endian double, then the bypass word.
+constexpr std::size_t kStateBytes = 3 * sizeof(double) + sizeof(int32);
+
 class TestGainState : public TestGainInstance {
  protected:
+  void SetUp() override {
+    context.OfferRunLoop(&loop);
+    TestGainInstance::SetUp();
+  }
   std::vector<std::uint8_t> Saved() {
     MemoryStream stream;
     EXPECT_EQ(instance->Component()->getState(&stream), kResultOk);
     return stream.Contents();
   }
-  std::vector<double> Values() {
-    return {controller->getParamNormalized(kGain), controller->getParamNormalized(kLatency),
-            controller->getParamNormalized(kBypass)};
+  std::vector<double> Values(IEditController* c = nullptr) {
+    c = c != nullptr ? c : controller;
+    std::vector<double> values;
+    for (ParamID id = 0; id < static_cast<ParamID>(kParamCount); ++id) values.push_back(c->getParamNormalized(id));
+    return values;
   }
 };
 
+TEST_F(TestGainState, LayoutIsTheParametersThenTheBypassWord) {
+  ASSERT_EQ(controller->setParamNormalized(kGain, GainNormalized(-6.0)), kResultOk);
+  ASSERT_EQ(controller->setParamNormalized(kInvert, 1.0), kResultOk);
+  ASSERT_EQ(controller->setParamNormalized(kBypass, 1.0), kResultOk);
+  const auto bytes = Saved();
+  ASSERT_EQ(bytes.size(), kStateBytes);
+  double plain[3];
+  std::memcpy(plain, bytes.data(), sizeof plain);
+  EXPECT_EQ(plain[kGain], -6.0);
+  EXPECT_EQ(plain[kLatency], 0.0);
+  EXPECT_EQ(plain[kInvert], 1.0);
+  const std::uint8_t kBypassWord[4] = {1, 0, 0, 0};
+  EXPECT_EQ(std::memcmp(bytes.data() + 3 * sizeof(double), kBypassWord, 4), 0);
+}
+
 TEST_F(TestGainState, RoundTripFromAnyStartPositionAndInPieces) {
   ASSERT_EQ(controller->setParamNormalized(kGain, 0.25), kResultOk);
+  ASSERT_EQ(controller->setParamNormalized(kLatency, 1.0), kResultOk);
   ASSERT_EQ(controller->setParamNormalized(kBypass, 1.0), kResultOk);
   const std::vector<double> saved = Values();
 
@@ -35,59 +61,52 @@ TEST_F(TestGainState, RoundTripFromAnyStartPositionAndInPieces) {
     MemoryStream stream(c.start);
     ASSERT_EQ(instance->Component()->getState(&stream), kResultOk);
     const int64 afterFirst = stream.Position();
-    EXPECT_GT(afterFirst, static_cast<int64>(c.start));
+    EXPECT_EQ(afterFirst - static_cast<int64>(c.start), static_cast<int64>(kStateBytes));
     ASSERT_EQ(controller->getState(&stream), kResultOk);
-    EXPECT_EQ(stream.Position() - afterFirst, afterFirst - static_cast<int64>(c.start));
+    EXPECT_EQ(stream.Position() - afterFirst, static_cast<int64>(kStateBytes));
 
     auto other = MakeInstance();
     ASSERT_NE(other, nullptr);
     const auto all = stream.Contents();
-    const std::size_t half = all.size() / 2;
-    MemoryStream first(c.start, {all.begin(), all.begin() + static_cast<std::ptrdiff_t>(half)});
+    MemoryStream first(c.start, {all.begin(), all.begin() + static_cast<std::ptrdiff_t>(kStateBytes)});
     first.SetReadChunk(c.readChunk);
-    MemoryStream second(0, {all.begin() + static_cast<std::ptrdiff_t>(half), all.end()});
+    MemoryStream second(0, {all.begin() + static_cast<std::ptrdiff_t>(kStateBytes), all.end()});
     // Load order of a session: component, controller's copy of it, controller's own.
     ASSERT_EQ(other->Component()->setState(&first), kResultOk);
     first.Rewind();
     ASSERT_EQ(other->Controller()->setComponentState(&first), kResultOk);
     ASSERT_EQ(other->Controller()->setState(&second), kResultOk);
-    for (ParamID id : {kGain, kLatency, kBypass})
-      EXPECT_EQ(other->Controller()->getParamNormalized(id), saved[id]) << c.start;
+    EXPECT_EQ(Values(other->Controller()), saved) << c.start;
   }
 }
 
-TEST_F(TestGainState, RestoringLatencyTellsTheHost) {
+TEST_F(TestGainState, RestoredLatencyReachesTheHostAtTheNextTick) {
   ASSERT_EQ(controller->setParamNormalized(kLatency, 1.0), kResultOk);
   const auto bytes = Saved();
   auto other = MakeInstance();
   ASSERT_NE(other, nullptr);
+  loop.Advance(20);
   handler.Clear();
   MemoryStream stream(0, bytes);
   ASSERT_EQ(other->Component()->setState(&stream), kResultOk);
-  EXPECT_EQ(handler.RestartCount(kLatencyChanged), 1);
-  EXPECT_EQ(other->Processor()->getLatencySamples(), kLatencySamples);
   // The same bytes a second time (as the controller's state) change nothing more.
   stream.Rewind();
   ASSERT_EQ(other->Controller()->setState(&stream), kResultOk);
+  loop.Advance(20);
+  EXPECT_EQ(handler.RestartCount(kLatencyChanged), 1);
+  EXPECT_EQ(other->Processor()->getLatencySamples(), kLatencySamples);
+  loop.Advance(100);
   EXPECT_EQ(handler.RestartCount(kLatencyChanged), 1);
 }
 
 TEST_F(TestGainState, DamagedStreamsChangeNothing) {
   ASSERT_EQ(controller->setParamNormalized(kGain, 0.5), kResultOk);
   const auto good = Saved();
+  ASSERT_EQ(good.size(), kStateBytes);
   ASSERT_EQ(controller->setParamNormalized(kGain, 0.75), kResultOk);
+  ASSERT_EQ(controller->setParamNormalized(kInvert, 1.0), kResultOk);
   const std::vector<double> before = Values();
 
-  auto withValue = [&](int index, double v) {
-    auto bytes = good;
-    std::memcpy(bytes.data() + 4 + 8 * index, &v, sizeof v);
-    return bytes;
-  };
-  auto withExtra = [&](std::size_t n) {
-    auto bytes = good;
-    bytes.resize(bytes.size() + n, 0xAB);
-    return bytes;
-  };
   struct Case {
     const char* what;
     std::vector<std::uint8_t> bytes;
@@ -95,14 +114,10 @@ TEST_F(TestGainState, DamagedStreamsChangeNothing) {
   };
   const Case kCases[] = {
       {"empty", {}, kResultOk},
-      {"truncated", {good.begin(), good.end() - 1}, kResultOk},
-      {"magic only", {good.begin(), good.begin() + 4}, kResultOk},
-      {"wrong magic", [&] { auto b = good; b[0] = 'X'; return b; }(), kResultOk},
-      {"trailing bytes", withExtra(1), kResultOk},
-      {"not a number", withValue(0, std::nan("")), kResultOk},
-      {"out of range", withValue(1, 2.0), kResultOk},
-      {"negative", withValue(2, -0.5), kResultOk},
-      {"larger than any state", withExtra(16 * 1024 * 1024), kResultOk},
+      {"one value short", {good.begin(), good.begin() + 16}, kResultOk},
+      {"no bypass word", {good.begin(), good.begin() + 24}, kResultOk},
+      {"half a bypass word", {good.begin(), good.end() - 2}, kResultOk},
+      {"larger than any state", std::vector<std::uint8_t>(16 * 1024 * 1024 + 1, 0), kResultOk},
       {"stream fails", good, kInternalError},
       {"stream refuses", good, kNotImplemented},
   };
@@ -113,6 +128,32 @@ TEST_F(TestGainState, DamagedStreamsChangeNothing) {
     EXPECT_EQ(Values(), before) << c.what;
   }
   EXPECT_EQ(instance->Component()->setState(nullptr), kInvalidArgument);
+}
+
+TEST_F(TestGainState, StoredValuesOutOfRangeAreConstrained) {
+  auto withValues = [](double gain, double latency, double invert) {
+    std::vector<std::uint8_t> bytes(kStateBytes, 0);
+    const double values[3] = {gain, latency, invert};
+    std::memcpy(bytes.data(), values, sizeof values);
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    std::vector<double> normalized;
+  };
+  const double defaultGain = GainNormalized(0.0);
+  const Case kCases[] = {
+      {"beyond the ranges", withValues(40.0, 7.0, -3.0), {1.0, 1.0, 0.0, 0.0}},
+      {"not numbers", withValues(std::nan(""), std::nan(""), std::nan("")), {defaultGain, 0.0, 0.0, 0.0}},
+      {"between steps", withValues(-6.0, 0.4, 0.6), {GainNormalized(-6.0), 0.0, 1.0, 0.0}},
+  };
+  for (const Case& c : kCases) {
+    MemoryStream stream(0, c.bytes);
+    ASSERT_EQ(instance->Component()->setState(&stream), kResultOk) << c.what;
+    const auto values = Values();
+    for (std::size_t i = 0; i < values.size(); ++i) EXPECT_NEAR(values[i], c.normalized[i], 1e-12) << c.what << " " << i;
+  }
 }
 
 TEST_F(TestGainState, SaveIntoAFullOrFailingStreamIsReported) {

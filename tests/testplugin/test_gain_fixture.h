@@ -21,8 +21,12 @@ using namespace vst3::testhost;
 
 // The class id as its four words; its text form is the same on every system.
 inline constexpr Uid kCid = MakeUid(0x7E57A11D, 0x6A1E4F01, 0x486C766B, 0x54476E31);
-inline constexpr ParamID kGain = 0, kLatency = 1, kBypass = 2;
+// The plug-in's parameters, then the host bypass the binding adds.
+inline constexpr ParamID kGain = 0, kLatency = 1, kInvert = 2, kBypass = 3;
+inline constexpr int32 kParamCount = 4;
 inline constexpr uint32 kLatencySamples = 75;
+// Normalised gain for a value in dB on the -60..12 dB range.
+constexpr double GainNormalized(double db) { return (db + 60.0) / 72.0; }
 
 class TestGainHost : public ::testing::Test {
  protected:
