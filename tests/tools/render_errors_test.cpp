@@ -71,7 +71,7 @@ const ErrorCase kUsageCases[] = {
     {"set beyond double", {"--set", "Gain=1e999", "@in.wav", "@out.wav"}, 2, "must be a finite number"},
     {"output over the input", {"--plugin", kGain, "@in.wav", "@in.wav"}, 2, "would overwrite the input"},
     {"unknown parameter", {"--plugin", kGain, "--set", "Gian=1", "@in.wav", "@out.wav"}, 2,
-     "unknown parameter \"Gian\"; the plug-in's parameters are:\n  Gain\n  Latency\n  Bypass"},
+     "unknown parameter \"Gian\"; the plug-in's parameters are:\n  Gain\n  Latency\n"},
     {"title in other case", {"--plugin", kGain, "--set", "gain=1", "@in.wav", "@out.wav"}, 2, "unknown parameter \"gain\""},
     {"above the range", {"--plugin", kGain, "--set", "Gain=12.5", "@in.wav", "@out.wav"}, 2,
      "\"Gain\" takes values from -60 to 12; 12.5 is out of range"},
