@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "src/platform/utf8.h"
+
 namespace halvorsk::platform::internal {
 
 // The limits of the request's host and path (with its query), in UTF-16 code units: the sizes of
@@ -24,9 +26,5 @@ using CurlUrl = std::unique_ptr<CURLU, CurlUrlDeleter>;
 // other than http/https, carries user information, has an empty host, or passes a limit above.
 // No scheme is guessed and nothing is looked up.
 CurlUrl ParseRequestUrl(const std::string& url) noexcept;
-
-// The number of UTF-16 code units that text takes, or -1 when it is not valid UTF-8 (overlong
-// forms, surrogates and code points past U+10FFFF are invalid).
-long long Utf16Units(const std::string& text) noexcept;
 
 }  // namespace halvorsk::platform::internal

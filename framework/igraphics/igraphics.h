@@ -1,0 +1,277 @@
+#pragma once
+// IGraphics: the editor's graphics context. It owns the controls, runs the frame loop (every
+// control is asked IsDirty at every frame; dirty areas are redrawn in attach order), routes mouse
+// and key events, shows text entries, popup menus and message boxes inside the window, and offers
+// the drawing operations controls use in Draw. Geometry is in design pixels; the drawing is scaled
+// by the draw scale (and the screen scale) into the backend's surface. UI thread only.
+
+#include <cairo.h>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/igraphics/draw_log.h"
+#include "framework/igraphics/graphics_backend.h"
+#include "framework/igraphics/icolor.h"
+#include "framework/igraphics/icontrol.h"
+#include "framework/igraphics/imouse.h"
+#include "framework/igraphics/ipopupmenu.h"
+#include "framework/igraphics/irect.h"
+#include "framework/igraphics/isvg.h"
+#include "framework/igraphics/itext.h"
+#include "framework/iplug/editor_delegate.h"
+#include "framework/iplug/editor_view.h"
+#include "framework/iplug/message_box.h"
+
+namespace iplug::igraphics {
+
+class TextEntry;
+class PopupMenuView;
+class MessageBoxView;
+struct FontFace;
+
+class IGraphics : public iplug::IEditorView {
+ public:
+  // A context of design size width x height drawn at the given scale, headless until a window
+  // backend is set.
+  IGraphics(iplug::IEditorDelegate& delegate, int width, int height, int fps = 60, float scale = 1.f);
+  IGraphics(const IGraphics&) = delete;
+  IGraphics& operator=(const IGraphics&) = delete;
+  // Ends any open host gesture, destroys the controls and withdraws the message-box dialog.
+  ~IGraphics() override;
+
+  // ---- backend and size
+  void SetBackend(std::unique_ptr<GraphicsBackend> backend);
+  GraphicsBackend& GetBackend() { return *mBackend; }
+  iplug::IEditorDelegate* GetDelegate() const { return mDelegate; }
+
+  // ---- the editor view the delegate holds
+  IGraphics* AsGraphics() override { return this; }
+  // The backend's window inside the host's parent (the headless backend answers with itself).
+  void* OpenWindow(void* parent) override;
+  void CloseWindow() override;
+  // Every control of the parameter shows the value; nothing is sent back.
+  void SetControlsFromDelegate(int paramIdx, double normalizedValue) override;
+
+  int Width() const { return mWidth; }    // design width
+  int Height() const { return mHeight; }  // design height
+  IRECT GetBounds() const { return {0.f, 0.f, float(mWidth), float(mHeight)}; }
+  int FPS() const { return mFPS; }
+  float GetDrawScale() const { return mDrawScale; }
+  // The screen scale the backend reports (device pixels per window pixel).
+  float GetPlatformWindowScale() const;
+  float GetTotalScale() const { return mDrawScale * GetPlatformWindowScale(); }
+  // The window's size in device pixels.
+  int WindowWidth() const;
+  int WindowHeight() const;
+
+  // New design size and draw scale. The delegate's ConstrainEditorResize first adjusts the window
+  // size (design x scale x screen scale); the scale then follows the adjusted size. Mouse capture
+  // and open gestures survive. needsPlatformResize asks the window (and host) for the new size.
+  void Resize(int width, int height, float scale, bool needsPlatformResize = true);
+  // Kept for the layout's sake; the layout never changes with the size, so only scaling happens.
+  void SetLayoutOnResize(bool layoutOnResize) { mLayoutOnResize = layoutOnResize; }
+  bool GetLayoutOnResize() const { return mLayoutOnResize; }
+
+  // ---- resources (by name from resources.h)
+  // Makes the font file's face known under fontID. False when the file is missing or no font.
+  bool LoadFont(const char* fontID, const char* fileName);
+  // An empty ISVG when the file is missing or does not parse.
+  ISVG LoadSVG(const char* fileName, const char* units = "px", float dpi = 72.f);
+
+  // ---- controls, drawn and hit in attach order
+  // Takes ownership; returns the control.
+  IControl* AttachControl(IControl* control, int ctrlTag = kNoTag, const char* group = "");
+  // The solid background under every control.
+  void AttachPanelBackground(const IPattern& pattern);
+  int NControls() const { return static_cast<int>(mControls.size()); }
+  IControl* GetControl(int index) const;
+  IControl* GetControlWithTag(int ctrlTag) const;
+  void ForAllControls(const IControlFunction& func);
+  void ForControlInGroup(const char* group, const IControlFunction& func);
+  void ForControlWithParam(int paramIdx, const IControlFunction& func);
+  // Cancels an open text entry or popup menu (no completion call), ends an open host gesture,
+  // releases the mouse and destroys every control and the background.
+  void RemoveAllControls();
+  void SetAllControlsDirty();
+  // Adds an area to the next frame's redraw (a control that moved away from it).
+  void MarkDirtyRect(const IRECT& rect);
+
+  // ---- frames
+  // One frame: asks IsDirty of every control, redraws what meets the dirty areas and shows them.
+  // True when something was drawn.
+  bool DrawFrame();
+
+  // ---- events, in design pixels (backends divide window positions by GetTotalScale())
+  void EnableMouseOver(bool enable) { mMouseOverEnabled = enable; }
+  bool MouseOverEnabled() const { return mMouseOverEnabled; }
+  void OnMouseDown(float x, float y, const IMouseMod& mod);
+  void OnMouseUp(float x, float y, const IMouseMod& mod);
+  void OnMouseDrag(float x, float y, float dX, float dY, const IMouseMod& mod);
+  void OnMouseDblClick(float x, float y, const IMouseMod& mod);
+  // The pointer moved with no button held.
+  void OnMouseOver(float x, float y, const IMouseMod& mod);
+  // The pointer left the window.
+  void OnMouseOut();
+  void OnMouseWheel(float x, float y, const IMouseMod& mod, float d);
+  // True when the key was used (text entry, menu, message box); false leaves it to the host.
+  bool OnKeyDown(const IKeyPress& key);
+  // The window lost the keyboard focus: an open text entry completes.
+  void OnFocusLost();
+  // The last attached control under the point that is neither hidden nor ignoring the mouse.
+  IControl* GetMouseControl(float x, float y) const;
+  IControl* GetCapturedControl() const { return mCapture; }
+  IControl* GetMouseOverControl() const { return mMouseOver; }
+
+  // Sets the cursor and returns the one it replaced.
+  ECursor SetMouseCursor(ECursor cursor);
+  ECursor GetMouseCursor() const { return mCursor; }
+
+  // ---- text entry, popup menus, message boxes (drawn inside the window, over the controls)
+  // Opens a one-line field over bounds pre-filled with str; does nothing while one is open.
+  // The owner's GetTextEntryLength() limits the characters typed.
+  void CreateTextEntry(IControl& control, const IText& text, const IRECT& bounds, const char* str = "",
+                       int valIdx = 0);
+  bool IsTextEntryOpen() const { return mTextEntry != nullptr; }
+  IControl* GetTextEntryControl() const;
+  const TextEntry* GetTextEntry() const { return mTextEntry.get(); }
+
+  // Shows the menu next to bounds (the anchor need not be the control's rectangle, so hidden and
+  // zero-size owners work). The choice, or nullptr on dismissal, reaches OnPopupMenuSelection.
+  // A menu that is already open is dismissed first.
+  void CreatePopupMenu(IControl& control, IPopupMenu& menu, const IRECT& bounds, int valIdx = 0);
+  bool IsPopupMenuOpen() const { return mPopupMenu != nullptr; }
+  const PopupMenuView* GetPopupMenuView() const { return mPopupMenu.get(); }
+
+  // A box through the delegate's message-box service: returns the button chosen (kYES = 6 for
+  // Yes), after the completion (if any) got it. While this context lives it is the service's
+  // responder (a test may install its own in its place): a modal box drawn over the window.
+  EMsgBoxResult ShowMessageBox(const char* text, const char* caption, EMsgBoxType type,
+                               const iplug::MessageBoxCompletion& completion = nullptr);
+  // The in-window box itself: runs the backend's events until a button is chosen; kNoResult when
+  // the backend has no events to run or a box is already open.
+  EMsgBoxResult RunMessageBox(const iplug::MessageBoxRequest& request);
+  const MessageBoxView* GetMessageBox() const { return mMessageBox.get(); }
+
+  // Opens an https address in the desktop's browser; anything else is refused (false).
+  bool OpenURL(const char* url, const char* msgWindowTitle = nullptr, const char* confirmMsg = nullptr,
+               const char* errMsgOnFailure = nullptr);
+
+  // ---- drawing, for Draw; angles in degrees, 0 pointing up, clockwise
+  void DrawLine(const IColor& color, float x1, float y1, float x2, float y2, const IBlend* blend = nullptr,
+                float thickness = 1.f);
+  void DrawRect(const IColor& color, const IRECT& bounds, const IBlend* blend = nullptr, float thickness = 1.f);
+  void FillRect(const IColor& color, const IRECT& bounds, const IBlend* blend = nullptr);
+  void DrawRoundRect(const IColor& color, const IRECT& bounds, float cornerRadius = 5.f,
+                     const IBlend* blend = nullptr, float thickness = 1.f);
+  void FillRoundRect(const IColor& color, const IRECT& bounds, float cornerRadius = 5.f,
+                     const IBlend* blend = nullptr);
+  void DrawCircle(const IColor& color, float cx, float cy, float r, const IBlend* blend = nullptr,
+                  float thickness = 1.f);
+  void FillCircle(const IColor& color, float cx, float cy, float r, const IBlend* blend = nullptr);
+  void DrawEllipse(const IColor& color, const IRECT& bounds, const IBlend* blend = nullptr, float thickness = 1.f);
+  void FillEllipse(const IColor& color, const IRECT& bounds, const IBlend* blend = nullptr);
+  void DrawTriangle(const IColor& color, float x1, float y1, float x2, float y2, float x3, float y3,
+                    const IBlend* blend = nullptr, float thickness = 1.f);
+  void FillTriangle(const IColor& color, float x1, float y1, float x2, float y2, float x3, float y3,
+                    const IBlend* blend = nullptr);
+  void DrawArc(const IColor& color, float cx, float cy, float r, float a1, float a2,
+               const IBlend* blend = nullptr, float thickness = 1.f);
+  // A pie slice from the centre.
+  void FillArc(const IColor& color, float cx, float cy, float r, float a1, float a2, const IBlend* blend = nullptr);
+
+  // Text aligned in bounds by the style; str is UTF-8.
+  void DrawText(const IText& text, const char* str, const IRECT& bounds, const IBlend* blend = nullptr);
+  // The advance width of str; bounds becomes the line box the text takes when aligned in bounds.
+  float MeasureText(const IText& text, const char* str, IRECT& bounds) const;
+
+  // The document scaled into bounds, its aspect ratio kept, centred.
+  void DrawSVG(const ISVG& svg, const IRECT& bounds, const IBlend* blend = nullptr);
+
+  void PathClear();
+  void PathMoveTo(float x, float y);
+  void PathLineTo(float x, float y);
+  void PathArc(float cx, float cy, float r, float a1, float a2, EWinding winding = EWinding::CW);
+  void PathClose();
+  void PathRect(const IRECT& bounds);
+  void PathRoundRect(const IRECT& bounds, float cornerRadius);
+  void PathCircle(float cx, float cy, float r);
+  void PathEllipse(const IRECT& bounds);
+  void PathFill(const IPattern& pattern, const IFillOptions& options = {}, const IBlend* blend = nullptr);
+  void PathStroke(const IPattern& pattern, float thickness = 1.f, const IStrokeOptions& options = {},
+                  const IBlend* blend = nullptr);
+
+  // ---- the drawing log
+  void EnableDrawLog(bool enable) { mLogEnabled = enable; }
+  const std::vector<DrawCall>& GetDrawLog() const { return mDrawLog; }
+  void ClearDrawLog() { mDrawLog.clear(); }
+
+ private:
+  friend class TextEntry;
+  friend class PopupMenuView;
+  friend class MessageBoxView;
+
+  // Drawing internals (igraphics_draw.cpp).
+  // The log entry of a call, or nullptr while the log is off.
+  DrawCall* Record(EDrawOp op, const IColor& color, const IBlend* blend);
+  void SetSourceColor(const IColor& color, const IBlend* blend);
+  void RawRoundRect(const IRECT& bounds, float cornerRadius);
+  void RawArc(float cx, float cy, float r, float a1, float a2, EWinding winding);
+  void RawEllipse(const IRECT& bounds);
+  // Moves to the first point and draws lines through the others (x, y pairs).
+  void RawPolygon(std::initializer_list<float> xy);
+  // Records a shape call, builds its path and fills it (kFillShape) or strokes it at thickness.
+  template <typename BuildPath>
+  void Shape(EDrawOp op, const IColor& color, const IBlend* blend, const IRECT& rect,
+             std::initializer_list<float> args, float thickness, BuildPath&& build);
+  void FillCurrentPath(const IColor& color, const IBlend* blend);
+  void StrokeCurrentPath(const IColor& color, const IBlend* blend, float thickness);
+  const FontFace* FindFont(const std::string& fontID) const;
+  void BeginFrameContext();
+  void EndFrameContext();
+
+  // Event internals (igraphics_events.cpp).
+  void BeginGesture(IControl* control);
+  void EndGesture();
+  void UpdateMouseOver(float x, float y, const IMouseMod& mod);
+  void CommitTextEntry();
+  void CancelTextEntry();
+  void DismissPopupMenu(bool notify);
+  void ChoosePopupItem(int index);
+
+  iplug::IEditorDelegate* mDelegate;
+  std::unique_ptr<GraphicsBackend> mBackend;
+  int mWidth;
+  int mHeight;
+  int mFPS;
+  float mDrawScale;
+  bool mLayoutOnResize = false;
+
+  std::vector<std::unique_ptr<IControl>> mControls;
+  std::unique_ptr<IControl> mBackground;
+  std::vector<IRECT> mExtraDirty;
+  bool mRedrawAll = true;
+
+  std::vector<std::pair<std::string, const FontFace*>> mFonts;
+
+  bool mMouseOverEnabled = false;
+  IControl* mCapture = nullptr;
+  IControl* mMouseOver = nullptr;
+  int mGestureParam = kNoParameter;
+  ECursor mCursor = ARROW;
+
+  std::unique_ptr<TextEntry> mTextEntry;
+  std::unique_ptr<PopupMenuView> mPopupMenu;
+  std::unique_ptr<MessageBoxView> mMessageBox;
+
+  cairo_t* mCr = nullptr;                // valid while a frame draws
+  mutable cairo_t* mMeasureCr = nullptr;  // text measuring outside frames
+  const IControl* mDrawingControl = nullptr;
+  bool mLogEnabled = false;
+  std::vector<DrawCall> mDrawLog;
+};
+
+}  // namespace iplug::igraphics

@@ -1,0 +1,126 @@
+// The frame loop: every control is asked IsDirty each frame (hidden ones too), what meets the
+// dirty areas is redrawn in attach order, each control clipped to its rectangle.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "framework/igraphics/stock_controls.h"
+#include "tests/igraphics/graphics_fixture.h"
+
+namespace iplug::igraphics::test {
+namespace {
+
+// Counts questions and drawings; fills its rectangle and a square far outside it.
+class ProbeControl : public IControl {
+ public:
+  ProbeControl(const IRECT& r, IColor c, bool alwaysDirty = false) : IControl(r), mColor(c), mAlways(alwaysDirty) {}
+  bool IsDirty() override {
+    ++asked;
+    return mAlways || IControl::IsDirty();
+  }
+  void Draw(IGraphics& g) override {
+    ++drawn;
+    g.FillRect(mColor, mRECT);
+    g.FillRect(mColor, {350, 250, 390, 290});  // outside its rectangle: clipped away
+  }
+  int asked = 0;
+  int drawn = 0;
+
+ private:
+  IColor mColor;
+  bool mAlways;
+};
+
+constexpr IColor kBack{255, 10, 10, 10};
+constexpr IColor kRed{255, 200, 0, 0};
+constexpr IColor kGreen{255, 0, 200, 0};
+constexpr IColor kBlue{255, 0, 0, 200};
+
+TEST(Frame, OnlyWhatMeetsTheDirtyAreasIsRedrawnInAttachOrder) {
+  HeadlessEditor e;
+  e.g.AttachPanelBackground(kBack);
+  auto* a = e.Attach(new ProbeControl({0, 0, 100, 100}, kRed));
+  auto* b = e.Attach(new ProbeControl({50, 50, 150, 150}, kGreen));  // overlaps a
+  auto* c = e.Attach(new ProbeControl({200, 0, 300, 100}, kBlue));
+  auto* hidden = e.Attach(new ProbeControl({200, 150, 300, 200}, kBlue));
+  hidden->Hide(true);
+  EXPECT_TRUE(e.g.DrawFrame());
+  EXPECT_EQ(std::vector<int>({a->drawn, b->drawn, c->drawn, hidden->drawn}), std::vector<int>({1, 1, 1, 0}));
+  EXPECT_TRUE(Near(e.Probe(75, 75), kGreen));   // drawn later, on top
+  EXPECT_TRUE(Near(e.Probe(370, 270), kBack));  // nobody drew outside their rectangle
+
+  EXPECT_FALSE(e.g.DrawFrame());  // nothing dirty: nothing drawn, but everyone was asked
+  EXPECT_EQ(std::vector<int>({a->asked, b->asked, c->asked, hidden->asked}), std::vector<int>({2, 2, 2, 2}));
+
+  a->SetDirty(false);
+  EXPECT_TRUE(e.g.DrawFrame());
+  EXPECT_EQ(std::vector<int>({a->drawn, b->drawn, c->drawn}), std::vector<int>({2, 2, 1}));  // b meets a
+  EXPECT_TRUE(Near(e.Probe(75, 75), kGreen));  // order kept in a partial redraw
+
+  b->Hide(true);  // its area is redrawn without it
+  EXPECT_TRUE(e.g.DrawFrame());
+  EXPECT_TRUE(Near(e.Probe(75, 75), kRed));
+  EXPECT_TRUE(Near(e.Probe(125, 125), kBack));
+}
+
+TEST(Frame, AlwaysDirtyControlsDrawEveryFrameAndMovedControlsLeaveNoTrace) {
+  HeadlessEditor e;
+  auto* live = e.Attach(new ProbeControl({0, 0, 20, 20}, kRed, true));
+  auto* title = e.Attach(new ITextControl({100, 100, 200, 120}, "", IText(), kGreen));
+  for (int i = 0; i < 5; ++i) e.g.DrawFrame();
+  EXPECT_EQ(live->drawn, 5);
+  EXPECT_TRUE(Near(e.Probe(190, 110), kGreen));
+  title->SetTargetAndDrawRECTs({100, 100, 150, 120});
+  e.g.DrawFrame();
+  EXPECT_TRUE(Near(e.Probe(190, 110), COLOR_BLACK));  // the old area was redrawn
+  EXPECT_TRUE(Near(e.Probe(140, 110), kGreen));
+}
+
+TEST(Frame, TheDrawLogRecordsCallsInDesignPixelsWithTheirControl) {
+  HeadlessEditor e(2.f);
+  e.g.EnableDrawLog(true);
+  auto* panel = e.Attach(new IPanelControl({10, 20, 30, 40}, kBlue));
+  e.g.DrawFrame();
+  const auto& log = e.g.GetDrawLog();
+  const auto it = std::find_if(log.begin(), log.end(), [&](const DrawCall& d) { return d.control == panel; });
+  ASSERT_NE(it, log.end());
+  EXPECT_EQ(it->op, EDrawOp::FillRect);
+  EXPECT_STREQ(DrawOpName(it->op), "FillRect");
+  EXPECT_EQ(it->rect, IRECT(10, 20, 30, 40));
+  EXPECT_EQ(it->color, kBlue);
+  EXPECT_TRUE(Near(e.Probe(20, 30), kBlue));
+  EXPECT_TRUE(Near(e.Image().GetPixel(59, 79), kBlue));        // the last device pixel inside at 2x
+  EXPECT_TRUE(Near(e.Image().GetPixel(60, 80), COLOR_BLACK));  // the first outside
+}
+
+// Draws garbage before a proper fill: the fill must still reach the surface.
+class NanControl : public IControl {
+ public:
+  using IControl::IControl;
+  void Draw(IGraphics& g) override {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    g.DrawLine(kRed, nan, 0, 10, nan);
+    g.FillCircle(kRed, 5, 5, nan);
+    g.PathClear();
+    g.PathMoveTo(nan, 1);
+    g.PathLineTo(3, nan);
+    g.PathStroke(kRed, nan);
+    g.DrawText(IText(nan, kRed), "x", {0, 0, nan, 10});
+    g.DrawText(IText(), "\xC3(", mRECT);  // invalid UTF-8
+    g.FillRect(kGreen, mRECT.GetPadded(-2.f));
+  }
+};
+
+TEST(Frame, NonFiniteCoordinatesAndInvalidTextDoNotBreakTheFrame) {
+  HeadlessEditor e;
+  e.Attach(new NanControl({0, 0, 40, 40}));
+  e.Attach(new ProbeControl({50, 0, 90, 40}, kBlue));
+  e.g.DrawFrame();
+  EXPECT_TRUE(Near(e.Probe(20, 30), kGreen));
+  EXPECT_TRUE(Near(e.Probe(70, 20), kBlue));
+}
+
+}  // namespace
+}  // namespace iplug::igraphics::test
