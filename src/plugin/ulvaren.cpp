@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "framework/igraphics/igraphics.h"
+#include "framework/igraphics/make_graphics.h"
 #include "framework/vst3/guard.h"
 #include "src/plugin/editor_size.h"
 #include "src/plugin/parameter_table.h"
@@ -62,14 +64,13 @@ Ulvaren::Ulvaren(const iplug::InstanceInfo& info, MonotonicClock clock)
 Ulvaren::~Ulvaren() = default;
 
 iplug::IEditorView* Ulvaren::MakeGraphics() {
-  // The graphics layer makes its context here, at this draw scale of the 880 x 628 design;
-  // until it exists there is no editor to make.
-  [[maybe_unused]] const float scale = GraphicsScaleFor(GetEditorWidth(), GetEditorHeight(), mScreenScale);
-  return nullptr;
+  constexpr int kFramesPerSecond = 60;
+  const float scale = GraphicsScaleFor(GetEditorWidth(), GetEditorHeight(), mScreenScale);
+  return iplug::igraphics::MakeGraphics(*this, kEditorDesignWidth, kEditorDesignHeight, kFramesPerSecond, scale);
 }
 
 void Ulvaren::LayoutFunc(iplug::igraphics::IGraphics* /*graphics*/) {
-  // The editor's layout is attached here once the editor exists.
+  // The editor's layout (fonts, logo, panels and controls) is attached here with the editor.
 }
 
 Steinberg::tresult Ulvaren::queryInterface(const Steinberg::TUID iid, void** obj) {
@@ -114,7 +115,13 @@ ParameterSnapshot Ulvaren::GetParamValues() const {
 }
 
 bool Ulvaren::ConstrainEditorResize(int& width, int& height) const {
-  return ConstrainEditorSize(width, height, mScreenScale);
+  const iplug::igraphics::IGraphics* ui = Editor();
+  return ConstrainEditorSize(width, height, ui != nullptr ? ui->GetPlatformWindowScale() : mScreenScale);
+}
+
+iplug::igraphics::IGraphics* Ulvaren::Editor() const {
+  // The framework's accessor is not const; asking it changes nothing.
+  return const_cast<Ulvaren*>(this)->GetUI();
 }
 
 Steinberg::FUnknown* MakePlug(void* /*context*/) {

@@ -73,6 +73,10 @@ class Ulvaren final : public iplug::IPlugVST3, public Presonus::IGainReductionIn
 
  private:
   iplug::IEditorView* MakeGraphics();
+  // The open editor's graphics context, or null.
+  iplug::igraphics::IGraphics* Editor() const;
+  void SyncControls(int paramIdx);
+  void ForgetShownTexts();
   void LayoutFunc(iplug::igraphics::IGraphics* graphics);
   void UpdateTrack();
   void ReportLatency();
@@ -109,6 +113,7 @@ class Ulvaren final : public iplug::IPlugVST3, public Presonus::IGainReductionIn
   std::atomic<bool> mAccentColorChanged{false};
   std::int32_t mTrackColor = -1;
   WDL_String mTrackTitle;
+  std::optional<std::string> mTitleShown;  // what the header control shows; none: not filled yet
   std::string mStatusText;
   ulvaren::plugin::ReaperHost mReaperHost;
 };

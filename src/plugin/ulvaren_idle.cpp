@@ -2,31 +2,71 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/igraphics/igraphics.h"
+#include "framework/igraphics/stock_controls.h"
+#include "src/plugin/control_tags.h"
 #include "src/plugin/product.h"
 #include "src/plugin/settings_builders.h"
 #include "src/plugin/threshold_ceiling_link.h"
 #include "src/plugin/ulvaren.h"
 
 using namespace ulvaren::plugin;
+using iplug::igraphics::IColor;
+using iplug::igraphics::IGraphics;
+using iplug::igraphics::ITextControl;
+
+namespace {
+
+// The header shows this while the host names no track.
+constexpr char kUntitledTrack[] = "ULVAREN";
+// The status line: amber while the plug-in delays the audio, a faint white while it does not.
+constexpr IColor kStatusLatencyColor{255, 255, 157, 46};
+constexpr IColor kStatusNoLatencyColor{77, 250, 250, 250};
+
+ITextControl* TextControl(IGraphics* ui, int tag) {
+  return ui != nullptr ? dynamic_cast<ITextControl*>(ui->GetControlWithTag(tag)) : nullptr;
+}
+
+}  // namespace
 
 void Ulvaren::OnIdle() {
-  // The editor's screen scale is read here once the graphics layer exists.
+  IGraphics* ui = Editor();
+  if (ui != nullptr) mScreenScale = ui->GetPlatformWindowScale();
   UpdateTrack();
 
-  // A changed accent colour lays the open editor out again; closed, the next opening uses it.
-  mAccentColorChanged.exchange(false, std::memory_order_relaxed);
+  // A changed accent colour lays the open editor out anew; closed, its next opening uses it.
+  if (mAccentColorChanged.exchange(false, std::memory_order_relaxed) && ui != nullptr) {
+    ui->RemoveAllControls();
+    if (mLayoutFunc) mLayoutFunc(ui);
+    SendCurrentParamValuesFromDelegate();
+    ui->SetAllControlsDirty();
+    ForgetShownTexts();
+  }
+  if (ITextControl* title = TextControl(ui, kCtrlTagTitle); title != nullptr && mTitleShown != mTrackTitle.Get()) {
+    title->SetStr(mTrackTitle.GetLength() > 0 ? mTrackTitle.Get() : kUntitledTrack);
+    mTitleShown = mTrackTitle.Get();
+  }
 
   // A preset whose save had to wait is saved here, with the preset store.
 
-  if (mPresetState.Tick(GetParamValues(), !GetCurrentPresetName().empty())) {
-    // The open editor redraws the preset bar's mark here.
+  if (mPresetState.Tick(GetParamValues(), !GetCurrentPresetName().empty()) && ui != nullptr) {
+    ui->SetAllControlsDirty();
   }
 
   // The host's bypass needs nothing here: the framework's pass-through path asks the audio thread
   // for a reset itself (OnBypassedBlock).
   ReportLatency();
 
-  // The status line and the two meters of the open editor are fed here.
+  if (ui != nullptr) {
+    const int latency = GetLatency();
+    const std::string status = StatusText(latency);
+    if (ITextControl* line = TextControl(ui, kCtrlTagStatus); line != nullptr && status != mStatusText) {
+      line->SetText(line->GetText().WithFGColor(latency > 0 ? kStatusLatencyColor : kStatusNoLatencyColor));
+      line->SetStr(status.c_str());
+      mStatusText = status;
+    }
+    // The two Limiter meters take their maxima here, with the meter controls.
+  }
 }
 
 void Ulvaren::UpdateTrack() {
@@ -39,10 +79,7 @@ void Ulvaren::UpdateTrack() {
     }
   }
   const std::string title = TrackTitle(mReaperHost, channel);
-  if (title != mTrackTitle.Get()) {
-    // The editor's header shows it (or "ULVAREN" for an empty title) once the editor exists.
-    mTrackTitle.Set(title.c_str());
-  }
+  if (title != mTrackTitle.Get()) mTrackTitle.Set(title.c_str());
 }
 
 void Ulvaren::ReportLatency() {
@@ -56,7 +93,14 @@ void Ulvaren::ReportLatency() {
 
 void Ulvaren::OnUIOpen() {
   mEditorOpen.store(true, std::memory_order_relaxed);
+  ForgetShownTexts();
   IPlugVST3::OnUIOpen();
+}
+
+void Ulvaren::ForgetShownTexts() {
+  // A new layout: its title and status controls are filled at the next tick.
+  mTitleShown.reset();
+  mStatusText.clear();
 }
 
 void Ulvaren::OnUIClose() {
@@ -66,7 +110,7 @@ void Ulvaren::OnUIClose() {
 }
 
 void Ulvaren::OnParamChangeUI(int paramIdx, iplug::EParamSource source) {
-  // The editor's section shades follow their switches here once the editor exists.
+  // The editor's section shades follow their switches here, with the section panels.
   if (mLinkBusy) return;
   const bool linkedEdit = source == iplug::kUI && (paramIdx == kLimiterThreshold || paramIdx == kLimiterCeiling) &&
                           IsOn(GetParam(kLimiterLink)->Value());
@@ -78,11 +122,15 @@ void Ulvaren::OnParamChangeUI(int paramIdx, iplug::EParamSource source) {
   mLinkLastCeiling = GetParam(kLimiterCeiling)->Value();
 }
 
+void Ulvaren::SyncControls(int paramIdx) {
+  if (Editor() != nullptr) SetControlsFromDelegate(paramIdx, GetParam(paramIdx)->GetNormalized());
+}
+
 void Ulvaren::SetParameterFromEditor(int paramIdx, double plainValue) {
   const iplug::IParam* param = GetParam(paramIdx);
   if (param == nullptr) return;
   SendParameterValueFromUI(paramIdx, std::clamp(param->ToNormalized(plainValue), 0.0, 1.0));
-  // Every control bound to the parameter is synchronised here once the editor exists.
+  SyncControls(paramIdx);
 }
 
 void Ulvaren::ApplyThresholdCeilingLink(int paramIdx) {
@@ -99,6 +147,7 @@ void Ulvaren::ApplyThresholdCeilingLink(int paramIdx) {
     mLinkBusy = true;
     BeginInformHostOfParamChange(move.otherIndex);
     SendParameterValueFromUI(move.otherIndex, GetParam(move.otherIndex)->ToNormalized(move.otherNewValue));
+    SyncControls(move.otherIndex);
     EndInformHostOfParamChange(move.otherIndex);
     if (edit.editedValue != move.editedNewValue) SetParameterFromEditor(paramIdx, move.editedNewValue);
     mLinkBusy = false;

@@ -1,6 +1,7 @@
 // The state chunk of Ulvaren: what the host stores in its project and the preset files carry.
 #include <algorithm>
 
+#include "framework/igraphics/igraphics.h"
 #include "src/plugin/editor_size.h"
 #include "src/plugin/settings_builders.h"
 #include "src/plugin/state_chunk.h"
@@ -11,8 +12,9 @@ using namespace ulvaren::plugin;
 bool Ulvaren::SerializeState(iplug::IByteChunk& chunk) const {
   PluginStateFields fields;
   fields.accentColorIndex = mAccentColorIndex.load(std::memory_order_relaxed);
-  // With the graphics layer, an open editor gives its design size times its draw scale.
-  const EditorSize size = StateEditorSize(false, 1.0f, GetEditorWidth(), GetEditorHeight(), mScreenScale);
+  const iplug::igraphics::IGraphics* ui = Editor();
+  const EditorSize size = StateEditorSize(ui != nullptr, ui != nullptr ? ui->GetDrawScale() : 1.0f, GetEditorWidth(),
+                                          GetEditorHeight(), mScreenScale);
   fields.editorWidth = size.width;
   fields.editorHeight = size.height;
   fields.presetName = GetCurrentPresetName();

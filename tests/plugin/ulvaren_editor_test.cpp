@@ -1,0 +1,134 @@
+// What the plug-in core does with an open editor (the headless graphics context): its draw
+// scale, the size the state saves, the title and status line fed at the idle tick, the rebuild
+// on a new accent colour, and the analyser fed only while it is open.
+#include "framework/igraphics/igraphics.h"
+#include "framework/igraphics/image_backend.h"
+#include "framework/igraphics/stock_controls.h"
+#include "src/plugin/control_tags.h"
+#include "src/plugin/state_chunk.h"
+#include "tests/host/attribute_list.h"
+#include "tests/plugin/local_ulvaren.h"
+
+namespace ulvaren_local {
+namespace {
+
+using iplug::igraphics::IColor;
+using iplug::igraphics::IGraphics;
+using iplug::igraphics::ITextControl;
+
+class UlvarenEditor : public LocalUlvaren {
+ protected:
+  void SetUp() override { Make(); }
+
+  IGraphics* Open() {
+    EXPECT_NE(plug->OpenWindow(nullptr), nullptr);
+    return plug->GetUI();
+  }
+  std::pair<std::int32_t, std::int32_t> SavedSize() {
+    iplug::IByteChunk chunk;
+    EXPECT_TRUE(plug->SerializeState(chunk));
+    std::int32_t w = 0, h = 0;
+    chunk.Get(&w, 12);
+    chunk.Get(&h, 16);
+    return {w, h};
+  }
+  // What the layout would attach: the header title and the status line.
+  void AttachTexts(IGraphics* ui) {
+    title = static_cast<ITextControl*>(ui->AttachControl(new ITextControl({0, 0, 200, 20}), kCtrlTagTitle));
+    status = static_cast<ITextControl*>(ui->AttachControl(new ITextControl({0, 600, 400, 620}), kCtrlTagStatus));
+  }
+
+  ITextControl* title = nullptr;
+  ITextControl* status = nullptr;
+};
+
+TEST_F(UlvarenEditor, DrawScaleFollowsTheStoredSizeAndTheStateSavesTheDesignSize) {
+  struct Case {
+    int storedWidth, storedHeight;
+    float drawScale;
+  };
+  constexpr Case kCases[] = {{880, 628, 1.0f}, {1320, 942, 1.5f}, {0, 0, 1.0f}, {1760, 1000, 1000.0f / 628.0f}};
+  for (const auto& c : kCases) {
+    plug->SetEditorSize(c.storedWidth, c.storedHeight);
+    IGraphics* ui = Open();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_FLOAT_EQ(ui->GetDrawScale(), c.drawScale) << c.storedWidth << "x" << c.storedHeight;
+    plug->CloseWindow();
+  }
+  IGraphics* ui = Open();
+  ui->Resize(880, 628, 1.5f, false);  // window scale 1.5
+  EXPECT_EQ(SavedSize(), std::make_pair(1320, 942));
+}
+
+TEST_F(UlvarenEditor, ScreenScaleIsTakenAtTheTickAndLeftOutOfTheSavedSize) {
+  IGraphics* ui = Open();
+  dynamic_cast<iplug::igraphics::ImageBackend&>(ui->GetBackend()).SetScreenScale(2.0f);
+  Tick();
+  plug->CloseWindow();
+  plug->SetEditorSize(2640, 1884);  // window pixels: 1.5 x design x 2
+  EXPECT_EQ(SavedSize(), std::make_pair(1320, 942));
+  // A restored size becomes window pixels at that screen scale.
+  ulvaren::plugin::PluginStateFields f;
+  f.accentColorIndex = 5;
+  f.editorWidth = 1100;
+  f.editorHeight = 785;
+  for (int i = 0; i < kNumParams; ++i) f.values[i] = plug->GetParam(i)->Value();
+  iplug::IByteChunk chunk;
+  ASSERT_TRUE(ulvaren::plugin::WriteStateChunk(f, chunk));
+  ASSERT_GT(plug->UnserializeState(chunk, 0), 0);
+  EXPECT_EQ(plug->GetEditorWidth(), 2200);
+  EXPECT_EQ(plug->GetEditorHeight(), 1570);
+}
+
+TEST_F(UlvarenEditor, TitleAndStatusLineAtTheIdleTick) {
+  AttachTexts(Open());
+  Tick();
+  EXPECT_STREQ(title->GetStr(), "ULVAREN");
+  EXPECT_STREQ(status->GetStr(), "Ulvaren 0.4.11 \xC2\xB7 0 samples latency");
+  EXPECT_EQ(status->GetText().mFGColor, (IColor{77, 250, 250, 250}));
+
+  AttributeList list;
+  list.SetText(ChannelContext::kChannelNameKey, "Bass");
+  list.setInt(ChannelContext::kChannelIndexKey, 2);
+  vst3::Ref<ChannelContext::IInfoListener>::Query(static_cast<IComponent*>(plug))->setChannelContextInfos(&list);
+  Start();
+  SetPlain(kLimiterLookahead, 1.0);
+  Tick();
+  EXPECT_STREQ(title->GetStr(), "#2: Bass");
+  EXPECT_STREQ(status->GetStr(), "Ulvaren 0.4.11 \xC2\xB7 72 samples latency");
+  EXPECT_EQ(status->GetText().mFGColor, (IColor{255, 255, 157, 46}));
+}
+
+TEST_F(UlvarenEditor, NewAccentColourLaysTheOpenEditorOutAnew) {
+  IGraphics* ui = Open();
+  AttachTexts(ui);
+  Tick();
+  ASSERT_EQ(ui->NControls(), 2);  // no track colour, as before: nothing to rebuild
+  ulvaren::plugin::PluginStateFields f;
+  f.accentColorIndex = 3;
+  for (int i = 0; i < kNumParams; ++i) f.values[i] = plug->GetParam(i)->Value();
+  iplug::IByteChunk chunk;
+  ASSERT_TRUE(ulvaren::plugin::WriteStateChunk(f, chunk));
+  ASSERT_GT(plug->UnserializeState(chunk, 0), 0);
+  Tick();
+  EXPECT_EQ(ui->NControls(), 0);  // rebuilt by the layout function, which attaches nothing yet
+}
+
+TEST_F(UlvarenEditor, AnalyserIsFedOnlyWhileTheEditorIsOpen) {
+  Start();
+  Planar<double> tone(2, std::vector<double>(4096));
+  for (std::size_t i = 0; i < tone[0].size(); ++i) tone[0][i] = tone[1][i] = 0.3 * std::sin(0.2 * i);
+  Run(tone);
+  const auto closed = plug->GetSmootherAnalyzerReading();
+  EXPECT_TRUE(closed.valid);
+  for (float level : closed.spectrum) ASSERT_EQ(level, 0.0f);  // never copied
+
+  Open();
+  Run(tone);
+  const auto open = plug->GetSmootherAnalyzerReading();
+  EXPECT_TRUE(open.valid);
+  EXPECT_NE(open.spectrum, closed.spectrum);
+}
+
+}  // namespace
+}  // namespace ulvaren_local
