@@ -1,7 +1,9 @@
 -- Run by ardour7-lua: a headless session on the dummy backend with one stereo track carrying
--- Ulvaren; lists its parameters, turns Lookahead on, plays the dummy's test tone through it,
--- exports a 32-bit float WAV and reports the latency Ardour knows. Settings come from the
--- environment (see ardour_ulvaren.sh).
+-- Ulvaren; lists its parameters, sets the ones asked for, plays the dummy's signal through it
+-- (raised by the track's trim; with ULV_AMP_DB also band-limited to 20 kHz and raised further by
+-- Ardour's own filter and amplifier in front of it), exports a 32-bit float WAV and reports the
+-- latency Ardour knows. Settings come from the environment (see ardour_ulvaren.sh): ULV_DEVICE,
+-- ULV_TRIM_DB, ULV_AMP_DB and ULV_PARAMS ("index=plain index=plain ...").
 io.stdout:setvbuf("no")
 
 local function fail(why)
@@ -12,7 +14,7 @@ end
 local frames = 96000
 local backend = AudioEngine:set_backend("None (Dummy)", "", "")
 if not backend then fail("no dummy backend") end
-backend:set_device_name("Sine Wave")
+backend:set_device_name(os.getenv("ULV_DEVICE"))
 backend:set_sample_rate(48000)
 backend:set_buffer_size(1024)
 if AudioEngine:start(false) ~= 0 then fail("the engine did not start") end
@@ -33,8 +35,27 @@ for i = 0, plugin:parameter_count() - 1 do
   print(string.format("PARAM %d %s", i, plugin:parameter_label(i)))
 end
 print("LATENCY BEFORE " .. proc:signal_latency())
--- "Limiter Lookahead" (index 43) on: the 72-sample delay must reach Ardour.
-if not ARDOUR.LuaAPI.set_processor_param(proc, 43, 1) then fail("could not switch Lookahead on") end
+for index, value in string.gmatch(os.getenv("ULV_PARAMS") or "", "(%d+)=(%S+)") do
+  if not ARDOUR.LuaAPI.set_processor_param(proc, tonumber(index), tonumber(value)) then
+    fail("could not set parameter " .. index)
+  end
+end
+local function insert_first(name, params)
+  local p = ARDOUR.LuaAPI.new_plugin(s, name, ARDOUR.PluginType.Lua, "")
+  if p:isnil() then fail(name .. " not found") end
+  if track:add_processor_by_index(p, 0, nil, true) ~= 0 then fail("could not add " .. name) end
+  for index, value in pairs(params) do
+    if not ARDOUR.LuaAPI.set_processor_param(p, index, value) then fail(name .. ": parameter " .. index) end
+  end
+end
+local amp_db = tonumber(os.getenv("ULV_AMP_DB") or "")
+if amp_db then
+  insert_first("ACE Amplifier", {[0] = amp_db})
+  -- High pass off, the steepest low pass at 20 kHz.
+  insert_first("ACE High/Low Pass Filter", {[0] = 0, [3] = 4, [4] = 20000, [6] = 1})
+end
+track:trim_control():set_value(10 ^ (tonumber(os.getenv("ULV_TRIM_DB") or "0") / 20),
+                               PBD.GroupControlDisposition.NoGroup)
 
 track:monitoring_control():set_value(ARDOUR.MonitorChoice.MonitorInput, PBD.GroupControlDisposition.NoGroup)
 local export = s:simple_export()
