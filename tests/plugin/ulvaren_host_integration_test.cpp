@@ -73,6 +73,24 @@ TEST_F(UlvarenIdle, TitleAndColourFollowTheHostsTrack) {
   }
 }
 
+TEST_F(UlvarenIdle, TerminateGivesReaperItsInterfaceBack) {
+  FakeHostContext host;
+  host.OfferRunLoop(&loop);
+  host.OfferExtra(IReaperHostApplication::iid, reaper.Unknown());
+  reaper.trackName = "Bass";
+  Make(&host);
+  EXPECT_GT(reaper.ForeignRefs(), 0u);
+  plug->terminate();
+  plug->terminate();  // the last one, as the host holds two interfaces
+  EXPECT_EQ(reaper.ForeignRefs(), 0u);
+  Tick();  // nothing of REAPER is used any more
+  EXPECT_STREQ(plug->GetTrackTitle().Get(), "");
+  ASSERT_EQ(plug->initialize(host.Unknown()), kResultOk);  // found again on a new initialize
+  Tick();
+  EXPECT_STREQ(plug->GetTrackTitle().Get(), "#1: Bass");
+  Destroy();  // before the host context goes
+}
+
 TEST_F(UlvarenIdle, TrackColourIsFollowedOnlyWhileTheAccentFollowsIt) {
   Make();
   SendChannel("Drums", 2, 0xFF336699);
