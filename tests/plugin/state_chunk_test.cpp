@@ -9,12 +9,16 @@
 #include <vector>
 
 #include "src/plugin/settings_builders.h"
+#include "tests/plugin/chunk_bytes.h"
 #include "tests/plugin/plugin_test_support.h"
 
 namespace ulvaren::plugin {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using test::Bytes;
+using test::BytesOf;
+using test::ValueAt;
+using test::WordAt;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -23,8 +27,8 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 struct ChunkBuilder {
   Bytes bytes;
   ChunkBuilder& Word(std::int32_t v) {
-    const auto u = static_cast<std::uint32_t>(v);
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+    bytes.resize(bytes.size() + 4);
+    test::PutWord(bytes, bytes.size() - 4, v);
     return *this;
   }
   ChunkBuilder& Text(const std::string& s) {
@@ -32,16 +36,11 @@ struct ChunkBuilder {
     return *this;
   }
   ChunkBuilder& Value(double d) {
-    std::uint64_t u;
-    std::memcpy(&u, &d, 8);
-    for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+    bytes.resize(bytes.size() + 8);
+    test::PutValue(bytes, bytes.size() - 8, d);
     return *this;
   }
-  iplug::IByteChunk Chunk() const {
-    iplug::IByteChunk chunk;
-    if (!bytes.empty()) chunk.PutBytes(bytes.data(), static_cast<int>(bytes.size()));
-    return chunk;
-  }
+  iplug::IByteChunk Chunk() const { return test::ChunkOf(bytes); }
 };
 
 // A well-formed chunk with the values 0, 1, 2, ... (so each one can be recognised).
@@ -55,22 +54,6 @@ ChunkBuilder Tagged(std::int32_t accent, std::int32_t width, std::int32_t height
 }
 
 ChunkBuilder Good(int count = 45) { return Tagged(2, 1100, 785, "Warm", 4, 1, count, count).Word(0); }
-
-std::int32_t WordAt(const Bytes& bytes, std::size_t at) {
-  std::uint32_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(bytes[at + i]) << (8 * i);
-  return static_cast<std::int32_t>(u);
-}
-
-double ValueAt(const Bytes& bytes, std::size_t at) {
-  std::uint64_t u = 0;
-  for (int i = 0; i < 8; ++i) u |= static_cast<std::uint64_t>(bytes[at + i]) << (8 * i);
-  double d;
-  std::memcpy(&d, &u, 8);
-  return d;
-}
-
-Bytes BytesOf(const iplug::IByteChunk& chunk) { return Bytes(chunk.GetData(), chunk.GetData() + chunk.Size()); }
 
 PluginStateFields Sentinel() {
   PluginStateFields f;

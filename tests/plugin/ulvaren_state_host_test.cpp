@@ -3,16 +3,13 @@
 #include <vector>
 
 #include "tests/host/memory_stream.h"
+#include "tests/plugin/chunk_bytes.h"
 #include "tests/plugin/ulvaren_host_fixture.h"
 
 namespace ulvaren_host {
 namespace {
 
-std::int32_t WordAt(const std::vector<std::uint8_t>& b, std::size_t at) {
-  std::uint32_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(b[at + i]) << (8 * i);
-  return static_cast<std::int32_t>(u);
-}
+using ulvaren::plugin::test::WordAt;
 
 std::vector<std::uint8_t> Saved(IComponent* component) {
   MemoryStream stream;

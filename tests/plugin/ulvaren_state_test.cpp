@@ -6,40 +6,17 @@
 #include <vector>
 
 #include "src/plugin/state_chunk.h"
+#include "tests/plugin/chunk_bytes.h"
 #include "tests/plugin/local_ulvaren.h"
 
 namespace ulvaren_local {
 namespace {
 
 using ulvaren::plugin::PluginStateFields;
-using Bytes = std::vector<std::uint8_t>;
+using namespace ulvaren::plugin::test;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-Bytes BytesOf(const iplug::IByteChunk& chunk) { return Bytes(chunk.GetData(), chunk.GetData() + chunk.Size()); }
-
-iplug::IByteChunk ChunkOf(const Bytes& bytes) {
-  iplug::IByteChunk chunk;
-  if (!bytes.empty()) chunk.PutBytes(bytes.data(), static_cast<int>(bytes.size()));
-  return chunk;
-}
-
-std::int32_t WordAt(const Bytes& b, std::size_t at) {
-  std::uint32_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(b[at + i]) << (8 * i);
-  return static_cast<std::int32_t>(u);
-}
-
-void PutWord(Bytes& b, std::size_t at, std::int32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
-}
-
-void PutValue(Bytes& b, std::size_t at, double v) {
-  std::uint64_t u;
-  std::memcpy(&u, &v, 8);
-  for (int i = 0; i < 8; ++i) b[at + i] = static_cast<std::uint8_t>(u >> (8 * i));
-}
 
 class UlvarenState : public LocalUlvaren {
  protected:
