@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "src/plugin/state_chunk.h"
 #include "src/plugin/ulvaren.h"
 #include "tests/host/component_handler.h"
 #include "tests/host/host_context.h"
@@ -86,6 +87,20 @@ class LocalUlvaren : public ::testing::Test {
     return Planar<double>(static_cast<std::size_t>(channels), std::vector<double>(frames, level));
   }
   void Tick() { plug->OnTimerTick(); }
+
+  // Restores a chunk as another instance saved it: the current parameter values with the given
+  // accent, preset name and editor size.
+  void Restore(std::int32_t accent, const char* presetName = "", std::int32_t width = 0, std::int32_t height = 0) {
+    ulvaren::plugin::PluginStateFields f;
+    f.accentColorIndex = accent;
+    f.presetName = presetName;
+    f.editorWidth = width;
+    f.editorHeight = height;
+    for (int i = 0; i < kNumParams; ++i) f.values[static_cast<std::size_t>(i)] = plug->GetParam(i)->Value();
+    iplug::IByteChunk chunk;
+    ASSERT_TRUE(ulvaren::plugin::WriteStateChunk(f, chunk));
+    ASSERT_GT(plug->UnserializeState(chunk, 0), 0);
+  }
 
   ManualRunLoop loop;
   FakeHostContext context;

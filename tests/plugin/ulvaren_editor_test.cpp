@@ -5,7 +5,6 @@
 #include "framework/igraphics/image_backend.h"
 #include "framework/igraphics/stock_controls.h"
 #include "src/plugin/control_tags.h"
-#include "src/plugin/state_chunk.h"
 #include "tests/host/attribute_list.h"
 #include "tests/plugin/local_ulvaren.h"
 
@@ -68,14 +67,7 @@ TEST_F(UlvarenEditor, ScreenScaleIsTakenAtTheTickAndLeftOutOfTheSavedSize) {
   plug->SetEditorSize(2640, 1884);  // window pixels: 1.5 x design x 2
   EXPECT_EQ(SavedSize(), std::make_pair(1320, 942));
   // A restored size becomes window pixels at that screen scale.
-  ulvaren::plugin::PluginStateFields f;
-  f.accentColorIndex = 5;
-  f.editorWidth = 1100;
-  f.editorHeight = 785;
-  for (int i = 0; i < kNumParams; ++i) f.values[i] = plug->GetParam(i)->Value();
-  iplug::IByteChunk chunk;
-  ASSERT_TRUE(ulvaren::plugin::WriteStateChunk(f, chunk));
-  ASSERT_GT(plug->UnserializeState(chunk, 0), 0);
+  Restore(5, "", 1100, 785);
   EXPECT_EQ(plug->GetEditorWidth(), 2200);
   EXPECT_EQ(plug->GetEditorHeight(), 1570);
 }
@@ -104,12 +96,7 @@ TEST_F(UlvarenEditor, NewAccentColourLaysTheOpenEditorOutAnew) {
   AttachTexts(ui);
   Tick();
   ASSERT_EQ(ui->NControls(), 2);  // no track colour, as before: nothing to rebuild
-  ulvaren::plugin::PluginStateFields f;
-  f.accentColorIndex = 3;
-  for (int i = 0; i < kNumParams; ++i) f.values[i] = plug->GetParam(i)->Value();
-  iplug::IByteChunk chunk;
-  ASSERT_TRUE(ulvaren::plugin::WriteStateChunk(f, chunk));
-  ASSERT_GT(plug->UnserializeState(chunk, 0), 0);
+  Restore(3);
   Tick();
   EXPECT_EQ(ui->NControls(), 0);  // rebuilt by the layout function, which attaches nothing yet
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "src/plugin/state_chunk.h"
 #include "tests/host/attribute_list.h"
 #include "tests/plugin/fake_reaper.h"
 #include "tests/plugin/local_ulvaren.h"
@@ -23,17 +22,6 @@ class UlvarenIdle : public LocalUlvaren {
     ASSERT_TRUE(listener);
     ASSERT_EQ(listener->setChannelContextInfos(&list), kResultOk);
   }
-  // Restores a chunk naming the preset, so that there is a current preset.
-  void RestorePreset(const char* name) {
-    ulvaren::plugin::PluginStateFields f;
-    f.accentColorIndex = 5;
-    f.presetName = name;
-    for (int i = 0; i < kNumParams; ++i) f.values[i] = plug->GetParam(i)->Value();
-    iplug::IByteChunk chunk;
-    ASSERT_TRUE(ulvaren::plugin::WriteStateChunk(f, chunk));
-    ASSERT_GT(plug->UnserializeState(chunk, 0), 0);
-  }
-
   ulvaren::plugin::test::FakeReaper reaper;
 };
 
@@ -97,12 +85,7 @@ TEST_F(UlvarenIdle, TrackColourIsFollowedOnlyWhileTheAccentFollowsIt) {
   Tick();
   EXPECT_EQ(plug->GetTrackColor(), 0x336699);
   // Another accent restored: track colours are no longer looked at.
-  ulvaren::plugin::PluginStateFields f;
-  f.accentColorIndex = 1;
-  for (int i = 0; i < kNumParams; ++i) f.values[i] = plug->GetParam(i)->Value();
-  iplug::IByteChunk chunk;
-  ASSERT_TRUE(ulvaren::plugin::WriteStateChunk(f, chunk));
-  ASSERT_GT(plug->UnserializeState(chunk, 0), 0);
+  Restore(1);
   SendChannel("Drums", 2, 0xFF112233);
   Tick();
   EXPECT_EQ(plug->GetTrackColor(), 0x336699);
@@ -216,7 +199,7 @@ TEST_F(UlvarenIdle, PresetModifiedMark) {
   Tick();
   EXPECT_FALSE(plug->IsCurrentPresetModified());
 
-  RestorePreset("Bright");
+  Restore(5, "Bright");  // a current preset
   Tick();  // the snapshot
   struct Step {
     int index;
