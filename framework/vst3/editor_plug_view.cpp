@@ -61,6 +61,8 @@ tresult EditorPlugView::attached(void* parent, FIDString type) {
     mAttached = true;
     mPlug.ViewAttached(this, mFrameLoop.get());
     StartWindowDriver();
+    // The first frame now, so the window never shows what was under it.
+    if (iplug::IEditorView* editor = mPlug.GetEditorView()) editor->OnFrameTimer();
     return kResultOk;
   });
 }

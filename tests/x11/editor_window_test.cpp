@@ -27,6 +27,9 @@ using namespace iplug::igraphics;
 using vst3::testhost::FakeHostContext;
 using vst3::testhost::HandlerCall;
 using vst3::testhost::RecordingComponentHandler;
+using iplug::EMsgBoxResult;
+using iplug::kNO;
+using iplug::kYES;
 
 using Image = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 
@@ -281,6 +284,52 @@ TEST_F(EditorWindow, WithoutAHostLoopTheEditorDrawsAndAnswersFromItsOwnThread) {
   EXPECT_EQ(view->setFrame(nullptr), kResultOk);
   view.Reset();
   EXPECT_EQ(loopless.ForeignRefs(), 0u);
+}
+
+TEST_F(EditorWindow, AMessageBoxRunsItsOwnLoopUntilAnswered) {
+  vst3::Ref<IPlugView> view = Open(frame);
+  ASSERT_TRUE(view);
+  const Window child = Child();
+  struct Case {
+    KeySym key;
+    EMsgBoxResult answer;
+  };
+  // Return takes the first button (Yes), Escape the last (No).
+  const Case kCases[] = {{XK_Return, kYES}, {XK_Escape, kNO}};
+  Time t = 1000;
+  for (const Case& c : kCases) {
+    // Queued together: the click opens the box inside the event handling, and the box's own
+    // loop reads the key that answers it.
+    host.SendButton(child, true, Button1, 100, 230, t);
+    host.SendButton(child, false, Button1, 100, 230, t + 50);
+    host.SendKey(child, c.key);
+    t += 1000;
+    loop.RunFor(100);
+    EXPECT_EQ(plug->GetUI()->GetMessageBox(), nullptr);
+  }
+  EXPECT_EQ(plug->boxAnswers, (std::vector<EMsgBoxResult>{kYES, kNO}));
+  Close(view);
+}
+
+TEST_F(EditorWindow, RepairsExposedAreasFromTheLastFrame) {
+  vst3::Ref<IPlugView> view = Open(frame);
+  ASSERT_TRUE(view);
+  const Window child = Child();
+  loop.RunFor(100);
+  ASSERT_EQ(DifferenceFromReference("x11_scene_before_expose.png", 1.f), 0);
+  // Another client paints over the window, then the server asks the window to repaint the area.
+  Display* d = host.GetDisplay();
+  GC gc = XCreateGC(d, child, 0, nullptr);
+  XSetForeground(d, gc, BlackPixel(d, DefaultScreen(d)));
+  XFillRectangle(d, child, gc, 0, 0, kDesignWidth, kDesignHeight);
+  XFreeGC(d, gc);
+  XSync(d, False);
+  EXPECT_GT(DifferenceFromReference("x11_scene_painted_over.png", 1.f), kDesignWidth * kDesignHeight / 2);
+  XClearArea(d, child, 0, 0, 0, 0, True);
+  XSync(d, False);
+  loop.RunFor(100);
+  EXPECT_EQ(DifferenceFromReference("x11_scene_exposed.png", 1.f), 0);
+  Close(view);
 }
 
 TEST_F(EditorWindow, RefusesAWindowThatDoesNotExist) {

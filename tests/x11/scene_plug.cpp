@@ -34,6 +34,18 @@ class HandSpot final : public IPanelControl {
   }
 };
 
+// Asks a question in the editor's message box; the answer goes to the plug-in's list.
+class BoxButton final : public IPanelControl {
+ public:
+  BoxButton(const IRECT& bounds, ScenePlug& plug) : IPanelControl(bounds, kSceneBoxButton), mPlug(plug) {}
+  void OnMouseDown(float, float, const IMouseMod&) override {
+    mPlug.boxAnswers.push_back(GetUI()->ShowMessageBox("Replace it?", "Save preset", iplug::kMB_YESNO));
+  }
+
+ private:
+  ScenePlug& mPlug;
+};
+
 }  // namespace
 
 ScenePlug::ScenePlug() : IPlugVST3(iplug::InstanceInfo{}, SceneConfig()) {
@@ -56,6 +68,7 @@ void ScenePlug::Layout(IGraphics* g) {
   g->AttachControl(new IVKnobControl(kKnobRect, kGainParam, "", knobStyle));
   g->AttachControl(new ICaptionControl(kCaptionRect, kWidthParam, text, IColor(255, 20, 20, 20)));
   g->AttachControl(new HandSpot(kHandRect));
+  g->AttachControl(new BoxButton(kBoxButtonRect, *this));
 }
 
 bool ScenePlug::ConstrainEditorResize(int& width, int& height) const {

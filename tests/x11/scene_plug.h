@@ -1,8 +1,11 @@
 #pragma once
 // The test plug-in whose editor the X11 tests open: a gain knob, a width caption (a text entry
-// on click) and a spot that shows the hand cursor, on a 400 x 300 design that scales with the
+// on click), a spot that shows the hand cursor and a button that asks a yes/no question in a
+// message box, on a 400 x 300 design that scales with the
 // window, aspect kept, between 0.5x and 3x. Layout draws the same scene into any context, so a
 // headless render of it is the reference the window's pixels must match.
+
+#include <vector>
 
 #include "framework/igraphics/igraphics.h"
 #include "framework/vst3/plug_vst3.h"
@@ -21,10 +24,12 @@ inline constexpr iplug::igraphics::IRECT kKnobRect{40.f, 60.f, 160.f, 180.f};
 inline constexpr iplug::igraphics::IRECT kCaptionRect{200.f, 100.f, 360.f, 130.f};
 inline constexpr iplug::igraphics::IRECT kHandRect{200.f, 200.f, 360.f, 260.f};
 inline constexpr iplug::igraphics::IRECT kPanelRect{20.f, 20.f, 380.f, 280.f};
+inline constexpr iplug::igraphics::IRECT kBoxButtonRect{40.f, 210.f, 160.f, 250.f};
 
 inline constexpr iplug::igraphics::IColor kSceneBackground{255, 12, 14, 18};
 inline constexpr iplug::igraphics::IColor kScenePanel{255, 36, 80, 140};
 inline constexpr iplug::igraphics::IColor kSceneHandSpot{255, 200, 90, 40};
+inline constexpr iplug::igraphics::IColor kSceneBoxButton{255, 60, 160, 90};
 
 class ScenePlug final : public iplug::IPlugVST3 {
  public:
@@ -42,6 +47,8 @@ class ScenePlug final : public iplug::IPlugVST3 {
 
   int uiOpens = 0;
   int uiCloses = 0;
+  // What the box button's question got, in order.
+  std::vector<iplug::EMsgBoxResult> boxAnswers;
 };
 
 }  // namespace x11test
