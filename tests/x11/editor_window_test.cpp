@@ -7,6 +7,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -34,6 +35,13 @@ using iplug::kYES;
 using Image = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 
 Image Own(cairo_surface_t* s) { return Image(s, &cairo_surface_destroy); }
+
+bool NearColor(unsigned int a, unsigned int b, int tolerance) {
+  for (int shift : {0, 8, 16}) {
+    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
+  }
+  return true;
+}
 
 // The scene drawn headless at scale (and screen scale) with the given normalised values.
 Image ReferenceRender(float scale, const std::vector<double>& values, float screenScale = 1.f) {
@@ -91,12 +99,17 @@ class EditorWindow : public ::testing::Test {
   std::vector<double> Values() const {
     return {plug->GetParam(kGainParam)->GetNormalized(), plug->GetParam(kWidthParam)->GetNormalized()};
   }
+  // Per channel: rounding only, or a 16-bit screen's 5 and 6 bits a channel.
+  int Tolerance() const {
+    Display* d = host.GetDisplay();
+    return DefaultDepth(d, DefaultScreen(d)) >= 24 ? 2 : 9;
+  }
   // The window's pixels differing from the headless render at scale (an empty window: all).
   int DifferenceFromReference(const std::string& screenshot, float scale, float screenScale = 1.f) {
     const Image shot = Own(host.Capture(Child()));
     WriteScreenshot(shot.get(), screenshot);
     const Image ref = ReferenceRender(scale, Values(), screenScale);
-    return CountDifferentPixels(shot.get(), ref.get(), 2);
+    return CountDifferentPixels(shot.get(), ref.get(), Tolerance());
   }
   // The edits the handler saw for id, as "begin", "perform", "end".
   std::vector<std::string> EditsOf(Vst::ParamID id) const {
@@ -139,9 +152,12 @@ TEST_F(EditorWindow, DrawsTheSceneTakesInputResizesAndDetachesCleanly) {
   EXPECT_EQ(DifferenceFromReference("x11_scene_open.png", 1.f), 0);
   {
     const Image shot = Own(host.Capture(child));
-    EXPECT_EQ(PixelAt(shot.get(), 5, 5), 0x0C0E12u);      // background
-    EXPECT_EQ(PixelAt(shot.get(), 30, 250), 0x24508Cu);   // panel
-    EXPECT_EQ(PixelAt(shot.get(), 280, 230), 0xC85A28u);  // the hand spot
+    struct Probe {
+      int x, y;
+      unsigned int rgb;
+    };
+    const Probe kProbes[] = {{5, 5, 0x0C0E12u}, {30, 250, 0x24508Cu}, {280, 230, 0xC85A28u}, {100, 230, 0x3CA05Au}};
+    for (const Probe& p : kProbes) EXPECT_TRUE(NearColor(PixelAt(shot.get(), p.x, p.y), p.rgb, Tolerance())) << p.x << "," << p.y;
   }
 
   // A drag up the knob: one gesture, a higher value, the knob redrawn for it.
