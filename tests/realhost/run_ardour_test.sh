@@ -41,12 +41,21 @@ grep -rqs "uid=\"$class_uid\"" "$XDG_CACHE_HOME/ardour7/vst" || { echo "FAIL: no
 cp "$here/ulvaren-float.preset" "$XDG_CONFIG_HOME/ardour7/export/"
 
 run_session() {  # label gain_db
-  local label=$1 gain=$2 out
-  mkdir -p "$work/export-$label"
-  echo "== session, gain $gain dB"
-  out=$(ULV_SESSION_DIR=$work/session-$label ULV_EXPORT_DIR=$work/export-$label ULV_PLUGIN_NAME=$plugin_name \
-        ULV_GAIN_DB=$gain ULV_EXPORT_PRESET=6f1d3a52-8c1e-4b7a-9e0d-2a4c5b6d7e81 \
-        timeout 180 ardour7-lua "$here/session.lua" < /dev/null 2>&1) || { echo "$out"; echo "FAIL: ardour7-lua failed"; exit 1; }
+  local label=$1 gain=$2 out rc attempt
+  # This Ardour version's export crashes now and then on its own (about one run in thirty, with no
+  # plug-in in the session at all): a run that dies by a signal is tried again, up to three times.
+  for attempt in 1 2 3; do
+    rm -rf "$work/session-$label" "$work/export-$label"
+    mkdir -p "$work/export-$label"
+    echo "== session, gain $gain dB (attempt $attempt)"
+    rc=0
+    out=$(ULV_SESSION_DIR=$work/session-$label ULV_EXPORT_DIR=$work/export-$label ULV_PLUGIN_NAME=$plugin_name \
+          ULV_GAIN_DB=$gain ULV_EXPORT_PRESET=6f1d3a52-8c1e-4b7a-9e0d-2a4c5b6d7e81 \
+          timeout 180 ardour7-lua "$here/session.lua" < /dev/null 2>&1) || rc=$?
+    [ "$rc" -gt 128 ] && [ "$rc" -ne 124 ] || break
+    echo "ardour7-lua died with exit code $rc; trying again"
+  done
+  [ "$rc" -eq 0 ] || { echo "$out"; echo "FAIL: ardour7-lua failed with exit code $rc"; exit 1; }
   echo "$out" | grep -E "^(PLUGIN|PARAM|EXPORTED|LATENCY|FAIL)" || true
   for expected in "PLUGIN $plugin_name" "PARAM 0 Gain" "PARAM 1 Latency" "PARAM 2 Invert" "PARAM 3 Bypass" \
                   "EXPORTED" "LATENCY BEFORE 0" "LATENCY 75"; do
