@@ -9,6 +9,7 @@
 #include "framework/vst3/midi_mapping.h"
 #include "framework/vst3/channel_context.h"
 #include "tests/plugin/ulvaren_host_fixture.h"
+#include "tests/host/concurrent_creation.h"
 
 namespace ulvaren_host {
 namespace {
@@ -56,23 +57,9 @@ TEST_F(UlvarenHost, SecondCallGivesTheSameFactoryWithOneMoreReference) {
 }
 
 TEST_F(UlvarenHost, InstancesCreatedFromTwoThreadsAreWholeAndReportNoLatency) {
-  constexpr int kPerThread = 6;
-  std::vector<void*> made[2];
-  std::atomic<int> failures{0};
-  auto create = [&](std::vector<void*>& out) {
-    for (int i = 0; i < kPerThread; ++i) {
-      void* obj = nullptr;
-      if (module->Factory()->createInstance(kCid.data(), IAudioProcessor::iid.data(), &obj) != kResultOk) ++failures;
-      out.push_back(obj);
-    }
-  };
-  std::thread a(create, std::ref(made[0]));
-  std::thread b(create, std::ref(made[1]));
-  a.join();
-  b.join();
-  EXPECT_EQ(failures.load(), 0);
-  std::vector<void*> all(made[0]);
-  all.insert(all.end(), made[1].begin(), made[1].end());
+  auto created = vst3::testhost::CreateFromThreads(module->Factory(), kCid.data(), 2, 6);
+  EXPECT_EQ(created.failures, 0);
+  std::vector<void*>& all = created.processors;
   for (void* p : all) {
     auto* processor = static_cast<IAudioProcessor*>(p);
     ASSERT_NE(processor, nullptr);
