@@ -33,6 +33,10 @@ class GraphicsBackend {
   virtual void RequestWindowSize(int width, int height) { (void)width; (void)height; }
   // The screen's scale (device pixels per window pixel), 1 unless the platform says otherwise.
   virtual float GetScreenScale() const { return 1.f; }
+  // The descriptor that turns readable when window events wait; -1 while there is no window.
+  virtual int GetEventFd() const { return -1; }
+  // Handles every window event that waits, without blocking.
+  virtual void HandleEvents() {}
   // Runs events until finished() holds, drawing frames meanwhile; false when this backend has no
   // events to run (the box then goes unanswered).
   virtual bool RunModalLoop(IGraphics& graphics, const std::function<bool()>& finished) {

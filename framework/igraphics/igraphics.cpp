@@ -214,6 +214,11 @@ void* IGraphics::OpenWindow(void* parent) {
 
 void IGraphics::CloseWindow() { mBackend->CloseWindow(); }
 
+void IGraphics::OnFrameTimer() {
+  mBackend->HandleEvents();
+  DrawFrame();
+}
+
 void IGraphics::SetControlsFromDelegate(int paramIdx, double normalizedValue) {
   ForControlWithParam(paramIdx, [normalizedValue](IControl* c) { c->SetValueFromDelegate(normalizedValue, 0); });
 }

@@ -55,6 +55,12 @@ class IGraphics : public iplug::IEditorView {
   void CloseWindow() override;
   // Every control of the parameter shows the value; nothing is sent back.
   void SetControlsFromDelegate(int paramIdx, double normalizedValue) override;
+  int GetEventFd() override { return mBackend->GetEventFd(); }
+  void HandleEvents() override { mBackend->HandleEvents(); }
+  // The window's waiting events, then DrawFrame.
+  void OnFrameTimer() override;
+  // The period of FPS frames a second, in whole milliseconds (16 at 60).
+  int GetFrameIntervalMs() const override { return mFPS < 1000 ? 1000 / mFPS : 1; }
 
   int Width() const { return mWidth; }    // design width
   int Height() const { return mHeight; }  // design height

@@ -20,6 +20,15 @@ class IEditorView {
   virtual void CloseWindow() = 0;
   // Main thread. Every control bound to the parameter shows the normalised value, sending nothing.
   virtual void SetControlsFromDelegate(int paramIdx, double normalizedValue) = 0;
+
+  // Main thread, between OpenWindow and CloseWindow; the binding drives the window with these
+  // from the host's loop. The descriptor that turns readable when window events wait (-1: none).
+  virtual int GetEventFd() { return -1; }
+  // Handles every window event that waits, without blocking.
+  virtual void HandleEvents() {}
+  // Once per frame period: the waiting events, then one frame.
+  virtual void OnFrameTimer() {}
+  virtual int GetFrameIntervalMs() const { return 16; }
 };
 
 }  // namespace iplug

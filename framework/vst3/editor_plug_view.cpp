@@ -3,6 +3,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "framework/igraphics/igraphics.h"
+#include "framework/igraphics/x11_backend.h"
 #include "framework/vst3/guard.h"
 #include "framework/vst3/plug_vst3.h"
 
@@ -10,7 +12,9 @@ namespace vst3 {
 
 using namespace Steinberg;
 
-EditorPlugView::EditorPlugView(iplug::IPlugVST3& plug) : mPlug(plug) { mPlug.addRef(); }
+EditorPlugView::EditorPlugView(iplug::IPlugVST3& plug) : mPlug(plug), mOwnFrames(plug.HostCallLock()) {
+  mPlug.addRef();
+}
 
 EditorPlugView::~EditorPlugView() {
   if (mAttached) removed();
@@ -52,9 +56,13 @@ tresult EditorPlugView::attached(void* parent, FIDString type) {
     if (parent == nullptr || isPlatformTypeSupported(type) != kResultTrue) return kInvalidArgument;
     std::lock_guard lock(mPlug.HostCallLock());
     if (mAttached) return kResultFalse;
+    iplug::igraphics::InstallX11Backend();
     if (mPlug.OpenWindow(parent) == nullptr) return kResultFalse;
     mAttached = true;
     mPlug.ViewAttached(this, mFrameLoop.get());
+    StartWindowDriver();
+    // The first frame now, so the window never shows what was under it.
+    if (iplug::IEditorView* editor = mPlug.GetEditorView()) editor->OnFrameTimer();
     return kResultOk;
   });
 }
@@ -64,17 +72,65 @@ tresult EditorPlugView::removed() {
     std::lock_guard lock(mPlug.HostCallLock());
     if (!mAttached) return kResultFalse;
     mAttached = false;
+    // No frame or event may reach the editor once its window starts closing.
+    StopWindowDriver();
     mPlug.CloseWindow();
     mPlug.ViewRemoved(this);
     return kResultOk;
   });
 }
 
-// Keys and the wheel reach the editor's own X11 window directly.
+void EditorPlugView::StartWindowDriver() {
+  iplug::IEditorView* editor = mPlug.GetEditorView();
+  if (!mAttached || editor == nullptr) return;
+  const int fd = editor->GetEventFd();
+  if (fd < 0) return;  // an editor without a window of its own has nothing to drive
+  const int intervalMs = editor->GetFrameIntervalMs();
+  const Ref<Linux::IRunLoop> loop = mFrameLoop ? mFrameLoop : mPlug.FindRunLoop();
+  if (loop) {
+    auto locked = [this](void (iplug::IEditorView::*call)()) {
+      return [this, call] {
+        std::lock_guard lock(mPlug.HostCallLock());
+        if (iplug::IEditorView* open = mPlug.GetEditorView()) (open->*call)();
+      };
+    };
+    if (mEventHandler.Start(loop.get(), fd, locked(&iplug::IEditorView::HandleEvents)) &&
+        mFrameTimer.Start(loop.get(), static_cast<uint64>(intervalMs), locked(&iplug::IEditorView::OnFrameTimer))) {
+      return;
+    }
+    mEventHandler.Stop();
+    mFrameTimer.Stop();
+  }
+  // No loop, or one that refused us: the frames (which handle the waiting events first) run on
+  // our own thread, each only while it holds the host-call lock.
+  mOwnFramesRunning = mOwnFrames.AddTimer(this, intervalMs);
+}
+
+void EditorPlugView::StopWindowDriver() {
+  mFrameTimer.Stop();
+  mEventHandler.Stop();
+  if (mOwnFramesRunning) mOwnFrames.RemoveTimer(this);
+  mOwnFramesRunning = false;
+}
+
+void EditorPlugView::OnTimerTick() {
+  if (iplug::IEditorView* editor = mPlug.GetEditorView()) editor->OnFrameTimer();
+}
+
+// The wheel and keys reach the editor through its own X11 window, which takes the keyboard
+// while a text entry, menu or box is open.
 tresult EditorPlugView::onWheel(float) { return kResultFalse; }
 tresult EditorPlugView::onKeyDown(char16, int16, int16) { return kResultFalse; }
 tresult EditorPlugView::onKeyUp(char16, int16, int16) { return kResultFalse; }
-tresult EditorPlugView::onFocus(TBool) { return kResultOk; }
+
+tresult EditorPlugView::onFocus(TBool state) {
+  return Guarded([&] {
+    if (state != 0) return kResultOk;
+    std::lock_guard lock(mPlug.HostCallLock());
+    if (iplug::igraphics::IGraphics* ui = mPlug.GetUI()) ui->OnFocusLost();
+    return kResultOk;
+  });
+}
 
 tresult EditorPlugView::getSize(ViewRect* size) {
   if (size == nullptr) return kInvalidArgument;
@@ -95,9 +151,14 @@ tresult EditorPlugView::onSize(ViewRect* newSize) {
 tresult EditorPlugView::setFrame(IPlugFrame* frame) {
   return Guarded([&] {
     std::lock_guard lock(mPlug.HostCallLock());
+    // The old frame's loop must hold nothing of ours once its reference goes.
+    StopWindowDriver();
     mFrame = Ref<IPlugFrame>::Share(frame);
     mFrameLoop = Ref<Linux::IRunLoop>::Query(frame);
-    if (mAttached) mPlug.ViewAttached(this, mFrameLoop.get());
+    if (mAttached) {
+      mPlug.ViewAttached(this, mFrameLoop.get());
+      StartWindowDriver();
+    }
     return kResultOk;
   });
 }
@@ -107,6 +168,7 @@ tresult EditorPlugView::canResize() { return mPlug.GetHostResizeEnabled() ? kRes
 tresult EditorPlugView::checkSizeConstraint(ViewRect* rect) {
   return Guarded([&] {
     if (rect == nullptr) return kInvalidArgument;
+    std::lock_guard lock(mPlug.HostCallLock());
     int width = rect->right - rect->left;
     int height = rect->bottom - rect->top;
     mPlug.ConstrainEditorResize(width, height);

@@ -1,13 +1,20 @@
 #pragma once
-// The "editor" view a host embeds: it opens the framework's editor inside the host's X11 window
-// and moves the idle timer to the run loop of the host's frame while it is attached. The editor
-// itself comes from the plug-in's make-graphics function (the graphics layer). Host UI thread.
+// The "editor" view a host embeds: it opens the framework's editor as an X11 child window of the
+// host's window and drives it from the host's run loop: the connection's descriptor through an
+// event handler, the frame loop through a timer at the editor's frame rate, and the idle timer
+// moved to the frame's loop while attached. A host that offers no run loop gets a thread of ours
+// that runs the frames (events included) under the plug-in's host-call lock, so the editor is
+// never touched by two threads at once. Every IPlugView method: the host's UI thread.
 
 #include <atomic>
 
+#include "framework/iplug/timer.h"
+#include "framework/vst3/idle_timer_sources.h"
 #include "framework/vst3/linux_run_loop.h"
 #include "framework/vst3/plug_view.h"
 #include "framework/vst3/ref.h"
+#include "framework/vst3/run_loop_event_handler.h"
+#include "framework/vst3/run_loop_timer.h"
 
 namespace iplug {
 class IPlugVST3;
@@ -15,7 +22,7 @@ class IPlugVST3;
 
 namespace vst3 {
 
-class EditorPlugView final : public Steinberg::IPlugView {
+class EditorPlugView final : public Steinberg::IPlugView, private iplug::ITimerClient {
  public:
   // Holds a reference to the plug-in for its lifetime; starts with one reference for the host.
   explicit EditorPlugView(iplug::IPlugVST3& plug);
@@ -27,7 +34,10 @@ class EditorPlugView final : public Steinberg::IPlugView {
   Steinberg::uint32 release() override;
 
   Steinberg::tresult isPlatformTypeSupported(Steinberg::FIDString type) override;
+  // parent: the host's X11 window id. kResultFalse when no editor window could be made there.
   Steinberg::tresult attached(void* parent, Steinberg::FIDString type) override;
+  // Stops the frames and the event handler, closes the editor (OnUIClose first), then the
+  // window and its connection go.
   Steinberg::tresult removed() override;
   Steinberg::tresult onWheel(float distance) override;
   Steinberg::tresult onKeyDown(Steinberg::char16 key, Steinberg::int16 keyCode, Steinberg::int16 modifiers) override;
@@ -41,15 +51,27 @@ class EditorPlugView final : public Steinberg::IPlugView {
 
   // Asks the host to give the view this size; true when it did.
   bool ResizeFrame(int width, int height);
+  // Whether the frames run on the host's loop (false: on our own thread, or not at all).
+  bool FramesOnHostLoop() const { return mFrameTimer.IsRunning(); }
 
  private:
   ~EditorPlugView();
+
+  // With the host-call lock held: drives the open editor from the best loop there is now.
+  void StartWindowDriver();
+  void StopWindowDriver();
+  // Our own frame thread's tick; the host-call lock is held.
+  void OnTimerTick() override;
 
   std::atomic<Steinberg::uint32> mRefCount{1};
   iplug::IPlugVST3& mPlug;
   Ref<Steinberg::IPlugFrame> mFrame;
   Ref<Steinberg::Linux::IRunLoop> mFrameLoop;
   bool mAttached = false;
+  RunLoopTimer mFrameTimer;
+  RunLoopEventHandler mEventHandler;
+  BackgroundTimerSource mOwnFrames;
+  bool mOwnFramesRunning = false;
 };
 
 }  // namespace vst3

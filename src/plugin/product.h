@@ -10,6 +10,8 @@ namespace ulvaren::plugin {
 inline constexpr char kProductName[] = "Ulvaren";
 inline constexpr char kMakerName[] = "Halvorsk";
 inline constexpr char kVersionText[] = "0.4.11";
+// This product's key in the maker's update feed.
+inline constexpr char kUpdateProductKey[] = "ulvaren";
 // Major version in the upper 16 bits, minor and patch in one byte each.
 inline constexpr int kVendorVersion = 0x0000040B;
 inline constexpr int kUniqueId = iplug::FourCharCode("HlUl");

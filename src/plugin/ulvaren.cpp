@@ -5,6 +5,7 @@
 
 #include "framework/igraphics/igraphics.h"
 #include "framework/igraphics/make_graphics.h"
+#include "framework/iplug/app_support_path.h"
 #include "framework/vst3/guard.h"
 #include "src/plugin/editor_size.h"
 #include "src/plugin/parameter_table.h"
@@ -54,8 +55,18 @@ Ulvaren::Ulvaren(const iplug::InstanceInfo& info, MonotonicClock clock)
   InitParameters(*this, kLimiterActive, kLimiterLink);
   mAccentColorIndex.store(kAccentFollowsTrack, std::memory_order_relaxed);
 
-  // The update check (its cache read at once unless "updates-off" is present) and its worker
-  // thread are created here, with the update check.
+  // The update check reads its cache at once unless "updates-off" is present; the worker's thread
+  // starts here and first runs the check after the fixed and the random start delay.
+  WDL_String localData;
+  iplug::AppSupportPath(localData);
+  halvorsk::updates::UpdateCheck::Options options;
+  options.productKey = kUpdateProductKey;
+  options.version = kVersionText;
+  options.dataFolder = halvorsk::updates::GetMakerDataFolder(localData.Get());
+  options.feedUrl = halvorsk::updates::kDefaultFeedUrl;
+  mUpdateCheck = std::make_shared<halvorsk::updates::UpdateCheck>(std::move(options));
+  mUpdateWorker = std::make_unique<halvorsk::updates::UpdateWorker>(
+      halvorsk::updates::kUpdateStartDelayMs, halvorsk::updates::RunUpdateTask{mUpdateCheck});
 
   mMakeGraphicsFunc = [this] { return MakeGraphics(); };
   mLayoutFunc = [this](iplug::igraphics::IGraphics* graphics) { LayoutFunc(graphics); };

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@
 #include "src/plugin/preset_modified.h"
 #include "src/plugin/signal_chain.h"
 #include "src/presets/preset_entry.h"
+#include "src/updates/update_check.h"
+#include "src/updates/update_constants.h"
+#include "src/updates/update_worker.h"
 
 class Ulvaren final : public iplug::IPlugVST3, public Presonus::IGainReductionInfo {
  public:
@@ -77,6 +81,8 @@ class Ulvaren final : public iplug::IPlugVST3, public Presonus::IGainReductionIn
   void DeletePreset(const PresetEntry& entry);
   void DeletePresetByName(const std::string& name);
   int GetAccentColorIndex() const { return mAccentColorIndex.load(std::memory_order_relaxed); }
+  // [main thread] The instance's update check; the update pill polls its published state.
+  halvorsk::updates::UpdateCheck* GetUpdateCheck() const { return mUpdateCheck.get(); }
   std::int32_t GetTrackColor() const { return mTrackColor; }
   const WDL_String& GetTrackTitle() const { return mTrackTitle; }
   void SetDeltaView(bool on) { mDeltaView.store(on, std::memory_order_relaxed); }
@@ -127,8 +133,10 @@ class Ulvaren final : public iplug::IPlugVST3, public Presonus::IGainReductionIn
   std::int32_t mRestoredEditorWidth = 0;
   std::int32_t mRestoredEditorHeight = 0;
 
-  // The update check and its worker join here (with the update check): the worker is stopped
-  // and joined before anything above goes.
+  // The worker is stopped and joined before anything above goes; the plug-in's reference to the
+  // check is released first, so the check itself ends with the worker's task, after its last run.
+  std::unique_ptr<halvorsk::updates::UpdateWorker> mUpdateWorker;
+  std::shared_ptr<halvorsk::updates::UpdateCheck> mUpdateCheck;  // also read by the update pill
 
   // 0..5; 5 follows the host's track colour. Written by exchange (menu, state restore).
   std::atomic<std::int32_t> mAccentColorIndex{5};

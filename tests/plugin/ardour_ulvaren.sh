@@ -13,41 +13,17 @@ set -euo pipefail
 bundle=$1
 here=$(cd "$(dirname "$0")" && pwd)
 realhost=$here/../realhost
-scanner=/usr/lib/ardour7/ardour-vst3-scanner
-for tool in ardour7-lua python3 ffmpeg "$scanner"; do
-  command -v "$tool" > /dev/null || { echo "FAIL: $tool is missing (scripts/install-deps installs it)"; exit 1; }
-done
+source "$realhost/ardour_common.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/ulvaren-ardour-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
-export XDG_DATA_HOME=$work/home/.local/share XDG_STATE_HOME=$work/home/.local/state
-export VST3_PATH=$work/vst3
-mkdir -p "$HOME" "$VST3_PATH" "$XDG_CONFIG_HOME/ardour7/export" "$XDG_DATA_HOME/Halvorsk/Shared"
-# The update check stays off, and would meet only a closed loopback port.
-touch "$XDG_DATA_HOME/Halvorsk/Shared/updates-off"
-export HALVORSK_UPDATES_URL=https://127.0.0.1:9/updates.json
-
-cp -r "$bundle" "$VST3_PATH/"
-touch -d '-10 seconds' "$VST3_PATH/Ulvaren.vst3/Contents/x86_64-linux/Ulvaren.so"
-
-echo "== scan"
-scan=$(LD_LIBRARY_PATH=/usr/lib/ardour7 timeout 60 "$scanner" -v "$VST3_PATH/Ulvaren.vst3" 2>&1 || true)
-echo "$scan"
-grep -qF "[Info]: Found Plugin: Ulvaren" <<< "$scan" || { echo "FAIL: the scanner did not find Ulvaren"; exit 1; }
-grep -rqs 'uid="F2AEE70D00DE4F4E486C766B486C556C"' "$XDG_CACHE_HOME/ardour7/vst" ||
-  { echo "FAIL: no cache entry for Ulvaren's class id"; exit 1; }
-cp "$realhost/ulvaren-float.preset" "$XDG_CONFIG_HOME/ardour7/export/"
+ardour_setup ffmpeg
+ardour_scan "$bundle" Ulvaren F2AEE70D00DE4F4E486C766B486C556C
 
 out=""
 run_session() {  # label device trim_db amp_db params
-  mkdir -p "$work/export-$1"
   echo "== session $1"
-  out=$(ULV_SESSION_DIR=$work/session-$1 ULV_EXPORT_DIR=$work/export-$1 ULV_DEVICE=$2 ULV_TRIM_DB=$3 ULV_AMP_DB=$4 \
-        ULV_PARAMS=$5 \
-        ULV_EXPORT_PRESET=6f1d3a52-8c1e-4b7a-9e0d-2a4c5b6d7e81 \
-        timeout 180 ardour7-lua "$here/ardour_session.lua" < /dev/null 2>&1) || { echo "$out"; echo "FAIL: ardour7-lua failed"; exit 1; }
-  echo "$out" | grep -E "^(PLUGIN|PARAM|EXPORTED|LATENCY|FAIL)" || true
+  ULV_SESSION_DIR=$work/session-$1 ULV_EXPORT_DIR=$work/export-$1 ULV_DEVICE=$2 ULV_TRIM_DB=$3 ULV_AMP_DB=$4 \
+    ULV_PARAMS=$5 ardour_lua "$here/ardour_session.lua"
+  out=$ardour_out
   grep -qxF "EXPORTED" <<< "$out" || { echo "$out"; echo "FAIL: nothing exported"; exit 1; }
 }
 wav() { find "$work/export-$1" -name '*.wav' | head -n 1; }

@@ -57,6 +57,9 @@ TEST_F(RenderTest, UlvarenLimiterHoldsTheCeilingOnPinkNoiseTwelveDecibelsOver) {
                                "Limiter True Peak=1", "--set", "Limiter Ceiling=-1", Path("pink.wav").string(),
                                Path("out.wav").string()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
+  // The latency that True Peak brings is reported again after set-up, unchanged: no warning.
+  EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("72"), std::string::npos) << r.out;
   const AudioData output = ReadAudio(Path("out.wav"));
   ASSERT_EQ(output.Frames(), static_cast<std::int64_t>(kFrames));
 

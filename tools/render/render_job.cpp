@@ -77,7 +77,10 @@ void Render(const RenderOptions& options, const RenderEnvironment& environment) 
   if (latency > kMaxLatencySeconds * info.sampleRateHz)
     FailInput("the plug-in reports a latency of " + std::to_string(latency) +
               " samples, more than ulvaren-render aligns (one minute)");
-  const int latencyChangesBefore = handler.LatencyChanges();
+  // A restart for the latency may repeat the same value (a plug-in reports after every set-up):
+  // only a different value misaligns the output.
+  int latencyRestartsSeen = handler.LatencyChanges();
+  bool latencyMoved = false;
 
   auto reduction = vst3::Ref<Presonus::IGainReductionInfo>::Query(instance.Controller());
   BlockProcessor processor(instance.Processor(), setup, info.channels);
@@ -126,6 +129,10 @@ void Render(const RenderOptions& options, const RenderEnvironment& environment) 
     processor.Process(in.data(), out.data(), static_cast<int32>(frames), processedFrames == 0 ? &firstChanges : nullptr);
     processedFrames += frames;
     if (const auto r = PollReduction(reduction.get())) largestReduction = std::max(largestReduction.value_or(0.0), *r);
+    if (const int restarts = handler.LatencyChanges(); restarts != latencyRestartsSeen) {
+      latencyRestartsSeen = restarts;
+      latencyMoved = latencyMoved || instance.Processor()->getLatencySamples() != latency;
+    }
 
     const std::int64_t dropped = std::min(framesToDrop, frames);
     framesToDrop -= dropped;
@@ -140,7 +147,7 @@ void Render(const RenderOptions& options, const RenderEnvironment& environment) 
   instance.Stop();
   writer.Commit();
 
-  if (handler.LatencyChanges() != latencyChangesBefore || latencyAfter != latency)
+  if (latencyMoved || latencyAfter != latency)
     std::fprintf(stderr, "ulvaren-render: warning: the plug-in changed its latency during the render; the output "
                          "is aligned by the %u samples it reported at the start\n", latency);
 

@@ -1,0 +1,99 @@
+#pragma once
+// The X11 backend: the editor as a child window of the host's window, on a connection of its own.
+// Frames are drawn into a Cairo image (the back buffer, which keeps the last frame) and put into
+// the window with plain XPutImage; exposures are repaired from it without redrawing controls. Window events reach the
+// graphics context through HandleEvents, which the binding calls when the connection's descriptor
+// turns readable and once per frame. All calls on one thread at a time: the host's UI thread.
+
+#include <cairo.h>
+
+#include <array>
+#include <memory>
+
+#include "framework/igraphics/graphics_backend.h"
+#include "framework/igraphics/x11_input.h"
+
+// Xlib stays out of headers: its macros (Bool, None, Status) clash with the framework's names.
+struct _XDisplay;
+struct _XGC;
+union _XEvent;
+
+namespace iplug::igraphics {
+
+// An X resource id (window, cursor), as Xlib's XID.
+using X11Id = unsigned long;
+
+class X11Backend final : public GraphicsBackend {
+ public:
+  // Opens the connection ($DISPLAY); without one the backend stays unconnected and opens no window.
+  explicit X11Backend(IGraphics& graphics);
+  ~X11Backend() override;
+  X11Backend(const X11Backend&) = delete;
+  X11Backend& operator=(const X11Backend&) = delete;
+
+  // parent is the host's X11 window id. Null when there is no connection, no such window, or a
+  // window is open already.
+  void* OpenWindow(void* parent) override;
+  // Destroys the window (unless the host already destroyed it with its own).
+  void CloseWindow() override;
+
+  cairo_surface_t* GetSurface() override { return mBackBuffer; }
+  // The back buffer and the window take the new size.
+  void SetSurfaceSize(int width, int height) override;
+  void Present(const std::vector<IRECT>& deviceRects) override;
+  void SetCursor(ECursor cursor) override;
+  float GetScreenScale() const override { return mScreenScale; }
+  // Handles events and draws frames until finished() holds or the window is gone.
+  bool RunModalLoop(IGraphics& graphics, const std::function<bool()>& finished) override;
+  int GetEventFd() const override;
+  void HandleEvents() override;
+
+  bool IsConnected() const { return mDisplay != nullptr; }
+  X11Id GetWindow() const { return mWindow; }
+  // The host destroyed the window under us; nothing is drawn any more.
+  bool IsWindowLost() const { return mWindowLost; }
+  ECursor GetCursor() const { return mCursor; }
+
+ private:
+  void Dispatch(_XEvent& event);
+  void OnButtonPress(_XEvent& event);
+  void OnButtonRelease(_XEvent& event);
+  void OnMotion(_XEvent& event);
+  void OnKeyPress(_XEvent& event);
+  void OnFocusOut(_XEvent& event);
+  // Copies a window-pixel area of the back buffer to the window.
+  void CopyToWindow(int x, int y, int width, int height);
+  // Takes the keyboard while a text entry, menu or box is open; gives it back afterwards.
+  void UpdateKeyboardFocus();
+  X11Id CursorFor(ECursor cursor);
+  float ToDesign(int windowPixels) const;
+  void ForgetWindow();
+
+  IGraphics& mGraphics;
+  _XDisplay* mDisplay = nullptr;
+  float mScreenScale = 1.f;
+  X11Id mWindow = 0;
+  bool mWindowLost = false;
+  cairo_surface_t* mBackBuffer = nullptr;
+  _XGC* mGC = nullptr;
+  void* mVisual = nullptr;  // the window's Visual (the parent's)
+  int mDepth = 0;
+  int mWidth = 1;
+  int mHeight = 1;
+
+  ECursor mCursor = ARROW;
+  std::array<X11Id, HAND + 1> mCursors{};
+
+  DoubleClickDetector mDoubleClicks;
+  int mLastX = 0;
+  int mLastY = 0;
+  bool mTookFocus = false;
+  X11Id mFocusBefore = 0;
+  bool mInModalLoop = false;
+};
+
+// Makes every new graphics context draw into an X11 window (the graphics layer's backend
+// factory). Main thread; the binding calls it before it opens an editor in a host window.
+void InstallX11Backend();
+
+}  // namespace iplug::igraphics
