@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/iplug/wdl_string.h"
 #include "framework/vst3/gain_reduction.h"
@@ -22,6 +23,7 @@
 #include "src/plugin/params.h"
 #include "src/plugin/preset_modified.h"
 #include "src/plugin/signal_chain.h"
+#include "src/presets/preset_entry.h"
 #include "src/updates/update_check.h"
 #include "src/updates/update_constants.h"
 #include "src/updates/update_worker.h"
@@ -65,6 +67,19 @@ class Ulvaren final : public iplug::IPlugVST3, public Presonus::IGainReductionIn
   float GetMaxAttenuation() const;
   std::string GetCurrentPresetName() const;
   bool IsCurrentPresetModified() const { return mPresetState.IsModified(); }
+
+  // --- Preset operations: the preset bar's callbacks, and the idle tick's deferred save (main
+  // thread). Failures show a message box while the editor is open; listing never reports.
+  std::vector<PresetEntry> ListPresets() const;  // sorted by name; empty when listing fails
+  std::vector<std::string> ListPresetNames() const;
+  void LoadPreset(const PresetEntry& entry);
+  void LoadPresetByName(const std::string& name);  // no preset of that name: nothing
+  // confirm: ask before replacing the file of an existing preset of that name.
+  void SavePreset(const std::string& name, bool confirm);
+  // Saves at once, or, when another preset of that name exists, asks at the next idle tick.
+  void SavePresetAs(const std::string& name);
+  void DeletePreset(const PresetEntry& entry);
+  void DeletePresetByName(const std::string& name);
   int GetAccentColorIndex() const { return mAccentColorIndex.load(std::memory_order_relaxed); }
   // [main thread] The instance's update check; the update pill polls its published state.
   halvorsk::updates::UpdateCheck* GetUpdateCheck() const { return mUpdateCheck.get(); }
@@ -86,6 +101,14 @@ class Ulvaren final : public iplug::IPlugVST3, public Presonus::IGainReductionIn
   void LayoutFunc(iplug::igraphics::IGraphics* graphics);
   void UpdateTrack();
   void ReportLatency();
+  void DoLoadPreset(const PresetEntry& entry);
+  void DoSavePreset(const std::string& name, bool confirm);
+  void DoDeletePreset(const PresetEntry& entry);
+  // A save that wrote nothing: the name and the modified mark as they were before it.
+  void PutBackPresetState(std::string name, bool modified);
+  // The window scale of a loaded preset's stored width; the open window resizes, a closed one
+  // keeps the size for its next opening.
+  void RestoreWindowScale(std::int32_t restoredWidth);
 
   // Members go in reverse order: the texts first, then the update worker (stopped and joined),
   // the preset state, and the chain with its Smoother last; the framework base after them.

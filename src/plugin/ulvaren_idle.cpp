@@ -47,7 +47,14 @@ void Ulvaren::OnIdle() {
     mTitleShown = mTrackTitle.Get();
   }
 
-  // A preset whose save had to wait is saved here, with the preset store.
+  if (mPendingPresetName) {
+    // Taken out first, so the save runs once whatever happens while its question is open.
+    const std::string name = std::move(*mPendingPresetName);
+    mPendingPresetName.reset();
+    SavePreset(name, true);
+    // The question's modal loop runs the host's events, which may have closed the editor.
+    ui = Editor();
+  }
 
   if (mPresetState.Tick(GetParamValues(), !GetCurrentPresetName().empty()) && ui != nullptr) {
     ui->SetAllControlsDirty();
