@@ -107,7 +107,7 @@ tresult PollRunLoop::unregisterTimer(Linux::ITimerHandler* handler) { return Unr
 
 HostWindow::HostWindow(int width, int height) {
   mDisplay = XOpenDisplay(nullptr);
-  if (mDisplay == nullptr) throw std::runtime_error("no X display: run under xvfb-run");
+  if (mDisplay == nullptr) throw std::runtime_error("no X display: run under tests/x11/run_with_xvfb.sh");
   const int screen = DefaultScreen(mDisplay);
   mWindow = XCreateSimpleWindow(mDisplay, RootWindow(mDisplay, screen), 0, 0, static_cast<unsigned>(width),
                                 static_cast<unsigned>(height), 0, BlackPixel(mDisplay, screen),
