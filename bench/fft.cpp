@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "src/dsp/real_fft.h"
+#include "src/dsp/fft/real_fft.h"
 
 namespace {
 

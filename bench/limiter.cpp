@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "src/dsp/limiter_processor.h"
+#include "src/dsp/limiter/limiter_processor.h"
 #include "tests/support/pink_noise.h"
 #include "tests/support/true_peak_meter.h"
 

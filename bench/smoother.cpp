@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "src/dsp/smoother_processor.h"
+#include "src/dsp/smoother/smoother_processor.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "src/dsp/width_processor.h"
+#include "src/dsp/width/width_processor.h"
 
 namespace {
 

@@ -14,11 +14,16 @@ endif()
 
 find_package(PkgConfig REQUIRED)
 
-# One static library from every source file of the calling folder.
-#   ulvaren_add_library(name [DEPS lib...] [PUBLIC_INCLUDE dir])
+# One static library from every source file of the calling folder (and of its subfolders with
+# RECURSE, for a subsystem grouped into folders of its own).
+#   ulvaren_add_library(name [RECURSE] [DEPS lib...])
 function(ulvaren_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPS" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -30,11 +35,16 @@ function(ulvaren_add_library name)
   endif()
 endfunction()
 
-# One GoogleTest program from every *_test.cpp of the calling folder, registered with ctest.
-#   ulvaren_add_test_suite(name [LIBS lib...] [LABELS label...] [SOURCES extra...])
+# One GoogleTest program from every *_test.cpp of the calling folder (and of its subfolders with
+# RECURSE), registered with ctest.
+#   ulvaren_add_test_suite(name [RECURSE] [LIBS lib...] [LABELS label...] [SOURCES extra...])
 function(ulvaren_add_test_suite name)
-  cmake_parse_arguments(ARG "" "" "LIBS;LABELS;SOURCES" ${ARGN})
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  cmake_parse_arguments(ARG "RECURSE" "" "LIBS;LABELS;SOURCES" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  else()
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  endif()
   if(NOT tests)
     return()
   endif()

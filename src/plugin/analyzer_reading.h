@@ -12,7 +12,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "src/dsp/real_fft.h"
+#include "src/dsp/fft/real_fft.h"
 #include "src/plugin/analyzer_bands.h"
 
 namespace ulvaren::plugin {

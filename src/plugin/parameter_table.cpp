@@ -1,7 +1,7 @@
 #include "src/plugin/parameter_table.h"
 
-#include "src/dsp/limiter_settings.h"
-#include "src/dsp/smoother_settings.h"
+#include "src/dsp/limiter/limiter_settings.h"
+#include "src/dsp/smoother/smoother_settings.h"
 #include "src/plugin/display_texts.h"
 
 namespace ulvaren::plugin {

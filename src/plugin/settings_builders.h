@@ -3,9 +3,9 @@
 // per block) and the reset handler; nothing allocates.
 
 #include "framework/iplug/editor_delegate.h"
-#include "src/dsp/limiter_settings.h"
-#include "src/dsp/smoother_settings.h"
-#include "src/dsp/width_settings.h"
+#include "src/dsp/limiter/limiter_settings.h"
+#include "src/dsp/smoother/smoother_settings.h"
+#include "src/dsp/width/width_settings.h"
 #include "src/plugin/params.h"
 
 namespace ulvaren::plugin {

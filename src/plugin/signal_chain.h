@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "src/dsp/limiter_processor.h"
-#include "src/dsp/smoother_processor.h"
-#include "src/dsp/width_processor.h"
+#include "src/dsp/limiter/limiter_processor.h"
+#include "src/dsp/smoother/smoother_processor.h"
+#include "src/dsp/width/width_processor.h"
 #include "src/plugin/analyzer_reading.h"
 #include "src/plugin/meter_hand_off.h"
 #include "src/plugin/params.h"

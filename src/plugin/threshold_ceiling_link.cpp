@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "src/dsp/limiter_settings.h"
+#include "src/dsp/limiter/limiter_settings.h"
 #include "src/plugin/params.h"
 
 namespace ulvaren::plugin {

@@ -1,0 +1,251 @@
+#include "src/dsp/limiter/limiter_processor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr double kDefaultSampleRate = 48000.0;
+
+// The lookahead delay: 1.5 ms, kept between 40 and 960 samples so every window fits the rings.
+constexpr double kLookaheadSeconds = 0.0015;
+constexpr double kMinLookahead = 40.0;
+constexpr double kMaxLookahead = 960.0;
+static_assert(kMaxLookahead < LimiterProcessor::kRingSize);
+
+// The delayed detector looks 0.25 ms ahead of the output: the attack of a single peak.
+constexpr double kAttackSeconds = 0.00025;
+constexpr double kGlideSeconds = 0.02;      // time constant of threshold and ceiling moves
+constexpr double kGlideSnapDb = 0.001;      // a glide this close to its target ends on it
+constexpr double kFadeSeconds = 0.0025;     // the fades around a reconfiguration
+
+// The detector aims 0.0005 dB below the ceiling, so a limited peak is not clipped by the clamp.
+const float kDetectMargin = static_cast<float>(std::pow(10.0, -0.000025));
+
+// No audio reaches +300 dBFS: larger samples are damaged data and read as silence, like non-finite
+// ones. This also keeps the drive and the true-peak parabola far inside single precision.
+constexpr double kMaxInputLevel = 1e15;
+
+// Decibels and natural logarithms of amplitude: 20 log10(x) = kDbPerNeper ln(x). The natural
+// exponential and logarithm are the fast ones of the C library.
+constexpr float kDbPerNeper = 8.68588963806503655f;
+
+float DbToGain(float db) { return std::exp(db * (1.0f / kDbPerNeper)); }
+
+float GainToDb(float gain) { return kDbPerNeper * std::log(gain); }
+
+// Rounds halves away from zero after clamping, so no rate can overflow the integer.
+int RoundedCount(double value, double lowest, double highest) {
+  return static_cast<int>(std::round(std::clamp(value, lowest, highest)));
+}
+
+// Hold lengths have no upper bound of their own; this only keeps them representable.
+constexpr double kMaxHoldCount = 1e9;
+
+}  // namespace
+
+LimiterProcessor::LimiterProcessor() { Prepare(kDefaultSampleRate); }
+
+void LimiterProcessor::Prepare(double sampleRate) {
+  if (!(sampleRate > 0.0) || !std::isfinite(sampleRate)) sampleRate = kDefaultSampleRate;
+  mSampleRate = sampleRate;
+  mLookaheadLength = RoundedCount(kLookaheadSeconds * sampleRate, kMinLookahead, kMaxLookahead);
+  mAttackLength = RoundedCount(kAttackSeconds * sampleRate, 1.0, mLookaheadLength);
+  mParamSmoothing = 1.0 - std::exp(-1.0 / (kGlideSeconds * sampleRate));
+  mFadeStep = static_cast<float>(1.0 / (kFadeSeconds * sampleRate));
+  mDetector.Prepare(sampleRate);
+  DesignTruePeakFilters();
+  Reconfigure();
+}
+
+void LimiterProcessor::DesignTruePeakFilters() { mTruePeakTaps = ::DesignTruePeakFilters(); }
+
+void LimiterProcessor::SetSettings(const LimiterSettings& settings) {
+  mSettings = ValidateLimiterSettings(settings);
+  const int delay = IsLimiterDelayed(mSettings) ? mLookaheadLength : 0;
+  if (delay != mActiveDelay || mSettings.truePeak != mActiveTruePeak) mReconfigurePending = true;
+}
+
+void LimiterProcessor::Reconfigure() {
+  std::memset(mDelayRing, 0, sizeof mDelayRing);
+  mRingIndex = 0;
+  for (int c = 0; c < kMaxChannels; ++c) {
+    mInputHistory[c] = TruePeakHistory{};
+    mOutputHistory[c] = TruePeakHistory{};
+    mInputPhaseState[c] = mOutputPhaseState[c] = 0.0f;
+  }
+  mSmoothedThresholdDb = mSettings.thresholdDb;
+  mSmoothedCeilingDb = mSettings.ceilingDb;
+  UpdateLevels();
+  mActiveDelay = IsLimiterDelayed(mSettings) ? mLookaheadLength : 0;
+  mActiveTruePeak = mSettings.truePeak;
+  mFadeGain = 1.0f;
+  mRefillCount = 0;
+  mReconfigurePending = false;
+  Reset();
+}
+
+void LimiterProcessor::Reset() {
+  ResetDetector();
+  mPeakReductionDb = 0.0f;
+  mPeakOutput = 0.0f;
+}
+
+// The part of Reset that also ends a faded switch.
+void LimiterProcessor::ResetDetector() {
+  mDetector.Reset(mActiveDelay, mActiveTruePeak, mAttackLength);
+  mWarmupCount = mActiveDelay;
+}
+
+void LimiterProcessor::MuteUntilRefilled() {
+  if (mActiveDelay <= 0) return;
+  mFadeGain = 0.0f;
+  mRefillCount = mActiveDelay;
+}
+
+LimiterMeterPeaks LimiterProcessor::TakeMeterPeaks() {
+  const LimiterMeterPeaks peaks{mPeakReductionDb, mPeakOutput};
+  mPeakReductionDb = 0.0f;
+  mPeakOutput = 0.0f;
+  return peaks;
+}
+
+float LimiterProcessor::EstimateTruePeak(const TruePeakHistory* histories, int numChannels,
+                                         float* phaseState) const {
+  return ::EstimateTruePeak(mTruePeakTaps, histories, numChannels, phaseState);
+}
+
+void LimiterProcessor::UpdateLevels() {
+  const float thresholdDb = static_cast<float>(mSmoothedThresholdDb);
+  const float ceilingDb = static_cast<float>(mSmoothedCeilingDb);
+  mDrive = DbToGain(ceilingDb - thresholdDb);
+  mCeilingGain = DbToGain(ceilingDb);
+  mDetectThreshold = mCeilingGain * kDetectMargin;
+}
+
+void LimiterProcessor::Glide() {
+  const double thresholdDb = mSettings.thresholdDb;
+  const double ceilingDb = mSettings.ceilingDb;
+  if (mSmoothedThresholdDb == thresholdDb && mSmoothedCeilingDb == ceilingDb) return;
+  mSmoothedThresholdDb += (thresholdDb - mSmoothedThresholdDb) * mParamSmoothing;
+  mSmoothedCeilingDb += (ceilingDb - mSmoothedCeilingDb) * mParamSmoothing;
+  if (std::fabs(thresholdDb - mSmoothedThresholdDb) < kGlideSnapDb) mSmoothedThresholdDb = thresholdDb;
+  if (std::fabs(ceilingDb - mSmoothedCeilingDb) < kGlideSnapDb) mSmoothedCeilingDb = ceilingDb;
+  UpdateLevels();
+}
+
+void LimiterProcessor::AdvanceFade() {
+  if (mReconfigurePending) {
+    mFadeGain -= mFadeStep;
+    if (mFadeGain <= 0.0f) {
+      // Silent now: take the new configuration; the delay ring and histories keep running.
+      mFadeGain = 0.0f;
+      mReconfigurePending = false;
+      mActiveDelay = IsLimiterDelayed(mSettings) ? mLookaheadLength : 0;
+      mActiveTruePeak = mSettings.truePeak;
+      ResetDetector();
+      mRefillCount = mActiveDelay;
+    }
+  } else if (mRefillCount > 0) {
+    --mRefillCount;
+  } else if (mFadeGain < 1.0f) {
+    mFadeGain = std::min(1.0f, mFadeGain + mFadeStep);
+  }
+}
+
+LimiterProcessor::FrameStart LimiterProcessor::StartFrame(const double* const* inputs, int channels, int frame) {
+  Glide();
+  AdvanceFade();
+  mRingIndex = (mRingIndex + 1) & kRingMask;
+  float samplePeak = 0.0f;
+  for (int c = 0; c < channels; ++c) {
+    const double in = inputs[c][frame];
+    const float x = std::fabs(in) <= kMaxInputLevel ? static_cast<float>(in) : 0.0f;
+    mDelayRing[c][mRingIndex] = x;
+    mInputHistory[c].Push(x);
+    samplePeak = std::max(samplePeak, std::fabs(x));
+  }
+  const int warmup = mWarmupCount;
+  if (mWarmupCount > 0) --mWarmupCount;
+  return {mRingIndex, samplePeak, warmup};
+}
+
+float LimiterProcessor::Over(float level) const {
+  const float driven = level * mDrive;
+  return driven > mDetectThreshold ? GainToDb(driven / mDetectThreshold) : 0.0f;
+}
+
+float LimiterProcessor::Reduction(const FrameStart& start, int channels) {
+  if (mActiveDelay == 0) return mDetector.ProcessUndelayed(Over(start.samplePeak));
+  const float level = mActiveTruePeak ? EstimateTruePeak(mInputHistory, channels, mInputPhaseState)
+                                      : start.samplePeak;
+  const float over = Over(level);
+  if (mActiveTruePeak) return mDetector.ProcessDelayed(mDetector.DelayTruePeakOver(over), over);
+  // The input sample that will be output n samples from now.
+  const std::uint32_t ahead = (start.writeIndex - mActiveDelay + mAttackLength) & kRingMask;
+  float aheadPeak = 0.0f;
+  for (int c = 0; c < channels; ++c) aheadPeak = std::max(aheadPeak, std::fabs(mDelayRing[c][ahead]));
+  return mDetector.ProcessDelayed(Over(aheadPeak), over);
+}
+
+int LimiterProcessor::Channels(const double* const* inputs, const double* const* outputs, int numChannels,
+                               int numFrames) {
+  if (numFrames <= 0 || numChannels <= 0 || inputs == nullptr || outputs == nullptr) return 0;
+  const int channels = std::min(numChannels, kMaxChannels);
+  for (int c = 0; c < channels; ++c)
+    if (inputs[c] == nullptr || outputs[c] == nullptr) return 0;
+  return channels;
+}
+
+void LimiterProcessor::ProcessBlock(const double* const* inputs, double* const* outputs, int numChannels,
+                                    int numFrames, double* const* dryOutputs) {
+  const int channels = Channels(inputs, outputs, numChannels, numFrames);
+  const int frames = channels > 0 ? numFrames : 0;
+  for (int i = 0; i < frames; ++i) {
+    const FrameStart start = StartFrame(inputs, channels, i);
+    const float reductionDb = Reduction(start, channels);
+    const bool warming = start.warmup > 0;
+    // While warming up the delay line holds audio the detector has not seen: no drive, no clamp.
+    float gain = 1.0f;
+    if (!warming) gain = reductionDb > 0.0f ? DbToGain(-reductionDb) * mDrive : mDrive;
+    float clampDb = 0.0f;
+    float outputPeak = 0.0f;
+    const std::uint32_t read = (start.writeIndex - mActiveDelay) & kRingMask;
+    for (int c = 0; c < channels; ++c) {
+      const float delayed = mDelayRing[c][read];
+      if (dryOutputs != nullptr) dryOutputs[c][i] = delayed * mFadeGain;
+      float y = delayed * gain * mFadeGain;
+      if (!warming && std::fabs(y) > mCeilingGain) {
+        // Undelayed, the clamp is part of the limiting and its overshoot is metered.
+        if (mActiveDelay == 0) clampDb = std::max(clampDb, GainToDb(std::fabs(y) / mCeilingGain));
+        y = std::copysign(mCeilingGain, y);
+      }
+      outputs[c][i] = y;
+      outputPeak = std::max(outputPeak, std::fabs(y));
+      if (mActiveTruePeak) mOutputHistory[c].Push(y);
+    }
+    if (!warming) mPeakReductionDb = std::max(mPeakReductionDb, reductionDb + clampDb);
+    if (mMeteringActive && mActiveTruePeak)
+      outputPeak = std::max(outputPeak, EstimateTruePeak(mOutputHistory, channels, mOutputPhaseState));
+    mPeakOutput = std::max(mPeakOutput, outputPeak);
+  }
+}
+
+void LimiterProcessor::ProcessInactive(const double* const* inputs, double* const* outputs, int numChannels,
+                                       int numFrames, double* const* dryOutputs) {
+  const int channels = Channels(inputs, outputs, numChannels, numFrames);
+  const int frames = channels > 0 ? numFrames : 0;
+  for (int i = 0; i < frames; ++i) {
+    const FrameStart start = StartFrame(inputs, channels, i);
+    const std::uint32_t read = (start.writeIndex - mActiveDelay) & kRingMask;
+    float outputPeak = 0.0f;
+    for (int c = 0; c < channels; ++c) {
+      const float y = mDelayRing[c][read] * mFadeGain;
+      if (dryOutputs != nullptr) dryOutputs[c][i] = y;
+      outputs[c][i] = y;
+      outputPeak = std::max(outputPeak, std::fabs(y));
+    }
+    mPeakOutput = std::max(mPeakOutput, outputPeak);
+  }
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The first two steps of the Smoother's hop: the level of the recent signal in a long (2048-point)
+// and a short (512-point) analysis, and the per-bin cut that follows from how far each bin stands
+// above its neighbourhood. Runs on the audio thread.
+
+#include <cstddef>
+
+#include "src/dsp/fft/real_fft.h"
+#include "src/dsp/smoother/smoother_tables.h"
+
+class SmootherAnalysis {
+ public:
+  // Silence: clears the ring of the channel average, the excesses and the cut.
+  void Reset();
+
+  // Appends one sample of the channel average.
+  void Push(float average) {
+    mMonoRing[mRingPos] = average;
+    mRingPos = (mRingPos + 1) % kSmootherLongSize;
+  }
+
+  // Levels in dB of the last 2048 and the last 512 samples, Hann-windowed.
+  void UpdateSpectra(const SmootherRateTables& rate);
+
+  // Excess over the neighbourhood, soft knee against the threshold curve, depth, the 20 dB limit and
+  // per-bin attack/release smoothing into the cut. Returns the largest cut in dB.
+  float ComputeCuts(const SmootherRateTables& rate, const SmootherSettingsTables& shape, float depth);
+
+  const float* Excess() const { return mExcess; }  // dB, per bin of the long analysis
+  const float* Cut() const { return mCut; }        // dB of attenuation, >= 0
+  const float* Level() const { return mLevel2048; }
+
+ private:
+  RealFFT2048 mAnalysisFFT;
+  RealFFT512 mAnalysisFFT512;
+  std::size_t mRingPos = 0;  // next write position in mMonoRing
+  float mMonoRing[kSmootherLongSize] = {};
+  float mFrame2048[kSmootherLongSize] = {};
+  float mRe2048[kSmootherBins] = {}, mIm2048[kSmootherBins] = {};
+  float mLevel2048[kSmootherBins] = {};
+  float mFrame512[kSmootherShortSize] = {};
+  float mRe512[kSmootherShortBins] = {}, mIm512[kSmootherShortBins] = {};
+  float mLevel512[kSmootherShortBins] = {};
+  float mExcess512[kSmootherShortBins] = {};
+  float mEnvelope512[kSmootherShortBins] = {};
+  float mPrefix512[kSmootherShortBins + 1] = {};
+  float mEnvelope2048[kSmootherBins] = {};
+  float mPrefix2048[kSmootherBins + 1] = {};
+  float mFine[kSmootherBins] = {};
+  float mExcess[kSmootherBins] = {};
+  float mCut[kSmootherBins] = {};
+};
