@@ -1,6 +1,7 @@
 // Mouse and key routing of IGraphics: overlays first (message box, popup menu, text entry), then
 // the control under the pointer, with capture from press to release and one host gesture per
-// press on a control bound to a parameter.
+// press on a control bound to a parameter. The right button on such a control belongs to the
+// framework (hosts keep their parameter menus there): the control never sees it.
 
 #include "framework/igraphics/igraphics.h"
 #include "framework/igraphics/message_box_view.h"
@@ -8,6 +9,15 @@
 #include "framework/igraphics/text_entry.h"
 
 namespace iplug::igraphics {
+namespace {
+
+// The right button alone on a control bound to a parameter is swallowed: a press or double-click
+// gets no call, no capture and no host gesture, a drag no call. Controls without a parameter keep it.
+bool SwallowsRightButton(const IControl& control, const IMouseMod& mod) {
+  return mod.R && !mod.L && control.GetParamIdx() != kNoParameter;
+}
+
+}  // namespace
 
 IControl* IGraphics::GetMouseControl(float x, float y) const {
   for (auto it = mControls.rbegin(); it != mControls.rend(); ++it) {
@@ -68,7 +78,7 @@ void IGraphics::OnMouseDown(float x, float y, const IMouseMod& mod) {
     CommitTextEntry();
   }
   IControl* c = GetMouseControl(x, y);
-  if (!c) return;
+  if (!c || SwallowsRightButton(*c, mod)) return;
   mCapture = c;
   BeginGesture(c);
   c->OnMouseDown(x, y, mod);
@@ -80,7 +90,7 @@ void IGraphics::OnMouseDblClick(float x, float y, const IMouseMod& mod) {
     return;
   }
   IControl* c = GetMouseControl(x, y);
-  if (!c) return;
+  if (!c || SwallowsRightButton(*c, mod)) return;
   // The double-click is a press of its own: captured and inside a gesture until its release, so
   // a control that takes it as a click changes its parameter only within a gesture.
   mCapture = c;
@@ -93,7 +103,8 @@ void IGraphics::OnMouseDrag(float x, float y, float dX, float dY, const IMouseMo
     if (mPopupMenu) mPopupMenu->SetHover(mPopupMenu->ItemAt(x, y));
     return;
   }
-  if (mCapture) mCapture->OnMouseDrag(x, y, dX, dY, mod);
+  // A right drag never moves a control of a parameter, even one that a left press still holds.
+  if (mCapture && !SwallowsRightButton(*mCapture, mod)) mCapture->OnMouseDrag(x, y, dX, dY, mod);
 }
 
 void IGraphics::OnMouseUp(float x, float y, const IMouseMod& mod) {

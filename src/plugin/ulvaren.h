@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/iplug/wdl_string.h"
@@ -88,6 +89,8 @@ class Ulvaren final : public iplug::IPlugVST3, public Presonus::IGainReductionIn
   void SetDeltaView(bool on) { mDeltaView.store(on, std::memory_order_relaxed); }
   // Any thread: the width readouts of the latest block.
   const ulvaren::plugin::SignalChain& Chain() const { return mChain; }
+  // Editor thread: the decision readout's (label, value), from the latest block.
+  std::pair<std::string, std::string> GetWidthDecision() const;
 
  protected:
   void OnTerminate() override;

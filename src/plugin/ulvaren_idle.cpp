@@ -4,6 +4,7 @@
 
 #include "framework/igraphics/igraphics.h"
 #include "framework/igraphics/stock_controls.h"
+#include "src/editor/controls/typed_value.h"
 #include "src/plugin/control_tags.h"
 #include "src/plugin/product.h"
 #include "src/plugin/settings_builders.h"
@@ -130,7 +131,9 @@ void Ulvaren::OnParamChangeUI(int paramIdx, iplug::EParamSource source) {
 }
 
 void Ulvaren::SyncControls(int paramIdx) {
-  if (Editor() != nullptr) SetControlsFromDelegate(paramIdx, GetParam(paramIdx)->GetNormalized());
+  using halvorsk::controls::typed_value::SyncControlValue;
+  IGraphics* ui = Editor();
+  if (ui != nullptr) ui->ForControlWithParam(paramIdx, SyncControlValue(GetParam(paramIdx)->GetNormalized()));
 }
 
 void Ulvaren::SetParameterFromEditor(int paramIdx, double plainValue) {
