@@ -1,13 +1,18 @@
 #pragma once
-// The geometry the two Limiter meters share: a vertical bar, the level's place on it, and the
-// boxes of the label and the value text under it. Design pixels.
+// What the two Limiter meters share: a vertical bar with its track and hold colours, the level's
+// place on it, and the boxes of the label and the value text under it. Design pixels.
 
 #include <algorithm>
 #include <cmath>
 
+#include "framework/igraphics/icolor.h"
 #include "framework/igraphics/irect.h"
 
 namespace halvorsk::controls::limiter_panel {
+
+// The empty bar, a faint white; the held peak, white.
+inline constexpr iplug::igraphics::IColor kMeterTrackColor{18, 250, 250, 250};
+inline constexpr iplug::igraphics::IColor kMeterHoldColor{255, 250, 250, 250};
 
 // The y of a fraction of the bar's height from its top, the fraction clamped to 0..1 (a fraction
 // that is not a number sits at the bottom, where the meters show their floor).

@@ -13,8 +13,6 @@ namespace {
 using iplug::igraphics::IColor;
 using iplug::igraphics::IRECT;
 
-constexpr IColor kTrackColor{18, 250, 250, 250};
-constexpr IColor kHoldColor{255, 250, 250, 250};
 constexpr IColor kCeilingColor{255, 255, 157, 46};
 // The level in the accent at 0.9 opacity (0.9 x 255, truncated).
 constexpr int kLevelAlpha = 229;
@@ -66,14 +64,14 @@ float OutputMeterControl::LevelY(float levelDb) const { return BarY(mBarRect, -l
 void OutputMeterControl::Draw(iplug::igraphics::IGraphics& g) {
   const IRECT& bar = mBarRect;
   const float range = mConfig.rangeDb;
-  g.FillRect(kTrackColor, bar, &mBlend);
+  g.FillRect(kMeterTrackColor, bar, &mBlend);
 
   // The level grows up from the bottom.
   if (mMeter.value > -range)
     g.FillRect(mAccent.WithAlpha(kLevelAlpha), {bar.L, LevelY(mMeter.value), bar.R, bar.B}, &mBlend);
   if (mMeter.hold > -range) {
     const float y = LevelY(mMeter.hold);
-    g.FillRect(kHoldColor, {bar.L, y - kHoldHalfHeight, bar.R, y + kHoldHalfHeight}, &mBlend);
+    g.FillRect(kMeterHoldColor, {bar.L, y - kHoldHalfHeight, bar.R, y + kHoldHalfHeight}, &mBlend);
   }
   DrawCeiling(g);
   DrawTicks(g);

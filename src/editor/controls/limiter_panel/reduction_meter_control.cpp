@@ -10,9 +10,8 @@ namespace {
 using iplug::igraphics::IColor;
 using iplug::igraphics::IRECT;
 
-constexpr IColor kTrackColor{18, 250, 250, 250};
+// The reduction, a bright white.
 constexpr IColor kFillColor{209, 250, 250, 250};
-constexpr IColor kHoldColor{255, 250, 250, 250};
 
 // The hold marker: 2 pixels tall, 2 pixels wider than the bar on each side, and only drawn once
 // the held reduction is more than a hair (0.002 of full scale, about 0.02 dB).
@@ -34,7 +33,7 @@ ReductionMeterControl::ReductionMeterControl(const IRECT& bounds, const IRECT& b
 
 void ReductionMeterControl::Draw(iplug::igraphics::IGraphics& g) {
   const IRECT& bar = mBarRect;
-  g.FillRect(kTrackColor, bar, &mBlend);
+  g.FillRect(kMeterTrackColor, bar, &mBlend);
 
   // The reduction grows down from the top.
   const float fill = mMeter.value / kFullScaleDb;
@@ -43,7 +42,7 @@ void ReductionMeterControl::Draw(iplug::igraphics::IGraphics& g) {
   const float held = mMeter.hold / kFullScaleDb;
   if (held > kHoldMinFraction) {
     const float y = BarY(bar, held);
-    g.FillRect(kHoldColor, {bar.L - kHoldOverhang, y - kHoldHalfHeight, bar.R + kHoldOverhang, y + kHoldHalfHeight},
+    g.FillRect(kMeterHoldColor, {bar.L - kHoldOverhang, y - kHoldHalfHeight, bar.R + kHoldOverhang, y + kHoldHalfHeight},
                &mBlend);
   }
 
