@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "framework/igraphics/igraphics.h"
-#include "framework/igraphics/image_backend.h"
 #include "src/editor/controls/limiter_panel/meter_ballistics.h"
 #include "tests/editor/limiter_panel/limiter_panel_layout.h"
+#include "tests/editor/controls_test_support.h"
 #include "tests/igraphics/graphics_fixture.h"
 
 namespace halvorsk::controls::limiter_panel::test {
@@ -29,8 +29,8 @@ inline constexpr float kScales[] = {0.75f, 1.0f, 2.0f};
 inline constexpr std::int64_t kSecondNs = 1'000'000'000;
 inline const std::string kMinus = "\xE2\x88\x92";
 
-struct PanelEditor {
-  explicit PanelEditor(float scale) : g(delegate, kDesignWidth, kDesignHeight, 60, scale) { g.EnableDrawLog(true); }
+struct PanelEditor : iplug::igraphics::test::HeadlessEditor {
+  explicit PanelEditor(float scale) : HeadlessEditor(scale, kDesignWidth, kDesignHeight) { g.EnableDrawLog(true); }
 
   // The clock the meters read; tests move it.
   MeterClock Clock() {
@@ -38,7 +38,6 @@ struct PanelEditor {
   }
   void Advance(double seconds) { nowNs += static_cast<std::int64_t>(std::llround(seconds * 1e9)); }
   float Scale() const { return g.GetTotalScale(); }
-  iplug::igraphics::ImageBackend& Image() { return static_cast<iplug::igraphics::ImageBackend&>(g.GetBackend()); }
   IColor Pixel(int x, int y) { return Image().GetPixel(x, y); }
 
   // A fresh log of one frame; whether anything was drawn.
@@ -47,10 +46,7 @@ struct PanelEditor {
     return g.DrawFrame();
   }
   std::vector<DrawCall> Calls(EDrawOp op, const iplug::igraphics::IControl* by) const {
-    std::vector<DrawCall> out;
-    for (const DrawCall& c : g.GetDrawLog())
-      if (c.op == op && c.control == by) out.push_back(c);
-    return out;
+    return halvorsk::controls::test::CallsOf(g, by, op);
   }
   // The texts a control drew, in order.
   std::vector<std::string> Texts(const iplug::igraphics::IControl* by) const {
@@ -101,8 +97,6 @@ struct PanelEditor {
     return std::fmin(1.0f, std::fmax(0.0f, share));
   }
 
-  iplug::igraphics::test::RecordingDelegate delegate{45};
-  IGraphics g;
   std::int64_t nowNs = 5 * kSecondNs;
 };
 

@@ -1,8 +1,11 @@
 // The padlock: what it draws linked, unlinked and under the mouse (the draw log against the
 // geometry of its 32 x 28 bounds centred at (668, 454)), the hover colour in the same frame, and
-// a click and a double-click toggling the parameter inside gestures.
+// a click and each press of a double-click toggling the parameter inside a gesture, the right
+// button left to the host.
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "src/editor/controls/limiter_panel/link_lock_control.h"
 #include "tests/editor/limiter_panel/limiter_panel_fixture.h"
@@ -13,18 +16,18 @@ namespace {
 constexpr IColor kDim{107, 250, 250, 250};
 constexpr IColor kHover{190, 250, 250, 250};
 
+// The recording delegate has parameters 0 to 7; the plug-in's own test binds Limiter Link, 44.
+constexpr int kLockParam = 5;
+const std::string kBegin = "begin 5", kEnd = "end 5", kOn = "value 5 1.0000", kOff = "value 5 0.0000";
+
 struct LockEditor : PanelEditor {
   explicit LockEditor(float scale = 1.0f) : PanelEditor(scale) {
-    lock = new LinkLockControl(kLockBounds, kLinkParam, kAccent.WithAlpha(200));  // the accent's alpha is not its own
+    lock = new LinkLockControl(kLockBounds, kLockParam, kAccent.WithAlpha(200));  // the accent's alpha is not its own
     g.AttachControl(lock);
     g.EnableMouseOver(true);
   }
-  void SetLinked(bool linked) { g.SetControlsFromDelegate(kLinkParam, linked ? 1.0 : 0.0); }
-  void Click() {
-    g.OnMouseDown(668, 454, {true});
-    g.OnMouseUp(668, 454, {true});
-  }
-  // Every call the padlock drew, as op, colour, rectangle, numbers and thickness.
+  void SetLinked(bool linked) { g.SetControlsFromDelegate(kLockParam, linked ? 1.0 : 0.0); }
+  // Every call the padlock drew.
   std::vector<DrawCall> Drawn() const {
     std::vector<DrawCall> out;
     for (const DrawCall& c : g.GetDrawLog())
@@ -117,23 +120,35 @@ TEST(LinkLock, HoveringRedrawsTheOpenPadlockInTheSameFrame) {
   EXPECT_EQ(e.Drawn().front().color.A, 107);
 }
 
-TEST(LinkLock, AClickTogglesInOneGestureAndADoubleClickTogglesTwice) {
-  LockEditor e;
-  e.Click();
-  EXPECT_TRUE(e.lock->IsLinked());
-  EXPECT_EQ(e.delegate.log, (std::vector<std::string>{"begin 44", "value 44 1.0000", "end 44"}));
-  e.Click();
-  EXPECT_FALSE(e.lock->IsLinked());
-
-  // The layer takes the second press of a double-click as a press of its own.
-  e.delegate.log.clear();
-  e.g.OnMouseDown(668, 454, {true});
-  e.g.OnMouseUp(668, 454, {true});
-  e.g.OnMouseDblClick(668, 454, {true});
-  e.g.OnMouseUp(668, 454, {true});
-  EXPECT_FALSE(e.lock->IsLinked());
-  EXPECT_EQ(e.delegate.log, (std::vector<std::string>{"begin 44", "value 44 1.0000", "end 44", "begin 44",
-                                                      "value 44 0.0000", "end 44"}));
+TEST(LinkLock, AClickTogglesInOneGestureADoubleClickTwiceAndTheRightButtonNever) {
+  using halvorsk::controls::test::Click;
+  using halvorsk::controls::test::DoubleClick;
+  using halvorsk::controls::test::kRight;
+  struct Case {
+    const char* what;
+    std::function<void(LockEditor&)> act;
+    bool linkedAfter;
+    std::vector<std::string> log;
+  };
+  const Case kCases[] = {
+      {"a click", [](LockEditor& e) { Click(e, 668, 454); }, true, {kBegin, kOn, kEnd}},
+      {"two clicks", [](LockEditor& e) { Click(e, 668, 454); Click(e, 668, 454); }, false,
+       {kBegin, kOn, kEnd, kBegin, kOff, kEnd}},
+      // The layer takes the second press of a double-click as a press of its own.
+      {"a double-click", [](LockEditor& e) { DoubleClick(e, 668, 454); }, false, {kBegin, kOn, kEnd, kBegin, kOff, kEnd}},
+      // The right button on a control of a parameter is the host's.
+      {"a right click", [](LockEditor& e) { Click(e, 668, 454, kRight); }, false, {}},
+      {"a right double-click", [](LockEditor& e) { DoubleClick(e, 668, 454, kRight); }, false, {}},
+      {"a click on the edge", [](LockEditor& e) { Click(e, 652, 440); }, true, {kBegin, kOn, kEnd}},
+      {"a click just outside", [](LockEditor& e) { Click(e, 684, 468); }, false, {}},
+  };
+  for (const Case& c : kCases) {
+    LockEditor e;
+    c.act(e);
+    EXPECT_EQ(e.lock->IsLinked(), c.linkedAfter) << c.what;
+    EXPECT_EQ(e.delegate.log, c.log) << c.what;
+    EXPECT_TRUE(halvorsk::controls::test::ValuesInsideGestures(e.delegate.log)) << c.what;
+  }
 }
 
 }  // namespace
