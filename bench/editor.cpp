@@ -1,12 +1,21 @@
 // Frames of the real editor: an in-process Ulvaren with its layout on the headless backend, at the
 // window scales a user can choose. "Full" redraws every control (a rebuild, an exposure); "steady"
 // draws what the controls ask for at an ordinary frame (the live display and readouts). The
-// counter "fps" is the frames a second this machine manages; the editor asks for 60.
+// counter "fps" is the frames a second this machine manages; the editor asks for 60. "meters"
+// adds the Limiter panel and feeds its meters before each frame as the idle tick does, with a
+// steady level or one that moves at every frame.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
 #include "framework/igraphics/igraphics.h"
+#include "src/plugin/limiter_meter_feed.h"
+#include "src/plugin/meter_hand_off.h"
 #include "src/plugin/ulvaren.h"
+#include "tests/editor/limiter_panel/limiter_panel_layout.h"
 #include "tests/support/test_environment.h"
 
 namespace {
@@ -51,6 +60,40 @@ void Frames(benchmark::State& state, float windowScale, bool full) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The Limiter panel attached where the layout puts it (the layout does not attach it yet), its
+// meters fed at every frame: a steady 6 dB of reduction at the ceiling, or a reduction between 1
+// and 11 dB and an output between −6.3 and −0.3 dB swinging at 0.5 Hz. The meters' clock moves a
+// sixtieth of a second a frame.
+void MeterFrames(benchmark::State& state, float windowScale, bool moving) {
+  OpenEditor editor(windowScale);
+  IGraphics* ui = editor.UI();
+  if (ui == nullptr) {
+    state.SkipWithError("the editor did not open");
+    return;
+  }
+  constexpr std::int64_t kFrameNs = 1'000'000'000 / 60;
+  constexpr int kFramesPerSwing = 120;
+  std::int64_t nowNs = 0;
+  Ulvaren& plug = editor.Plug();
+  halvorsk::controls::limiter_panel::test::AttachLimiterPanel(
+      *ui, {255, 46, 204, 113}, [&plug] { return plug.GetCeilingDb(); }, [&nowNs] { return nowNs; });
+  ulvaren::plugin::MeterHandOff meters;
+  plug.OnTimerTick();
+  ui->SetAllControlsDirty();
+  ui->DrawFrame();
+  long frame = 0;
+  for (auto _ : state) {
+    nowNs += kFrameNs;
+    const float phase = static_cast<float>(frame++ % kFramesPerSwing) / kFramesPerSwing;
+    const float swing = moving ? std::sin(2.0f * std::numbers::pi_v<float> * phase) : 0.0f;
+    const float outputDb = -3.3f + 3.0f * swing;
+    meters.Publish(6.0f + 5.0f * swing, std::pow(10.0f, outputDb / 20.0f), true);
+    ulvaren::plugin::FeedLimiterMeters(*ui, meters);
+    benchmark::DoNotOptimize(ui->DrawFrame());
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(Frames, full_0_75, 0.75f, true)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -58,6 +101,10 @@ BENCHMARK_CAPTURE(Frames, full_1, 1.0f, true)->Unit(benchmark::kMillisecond)->Us
 BENCHMARK_CAPTURE(Frames, full_2, 2.0f, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Frames, steady_1, 1.0f, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Frames, steady_2, 2.0f, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(MeterFrames, steady_meters_1, 1.0f, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(MeterFrames, steady_meters_2, 2.0f, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(MeterFrames, moving_meters_1, 1.0f, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(MeterFrames, moving_meters_2, 2.0f, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Instances get a private data folder holding "updates-off", as in the tests: no network.
 int main(int argc, char** argv) {

@@ -66,6 +66,8 @@ class Ulvaren final : public iplug::IPlugVST3, public Presonus::IGainReductionIn
   // Editor thread: the analyser reading for the Smoother display, and its largest attenuation.
   ulvaren::plugin::SmootherAnalyzerReading GetSmootherAnalyzerReading() { return mChain.Analyzer().Read(); }
   float GetMaxAttenuation() const;
+  // The output meter's ceiling line: Limiter Ceiling in dB.
+  float GetCeilingDb() const { return static_cast<float>(GetParam(kLimiterCeiling)->Value()); }
   std::string GetCurrentPresetName() const;
   bool IsCurrentPresetModified() const { return mPresetState.IsModified(); }
 

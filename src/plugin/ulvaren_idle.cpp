@@ -6,6 +6,7 @@
 #include "framework/igraphics/stock_controls.h"
 #include "src/editor/controls/typed_value.h"
 #include "src/plugin/control_tags.h"
+#include "src/plugin/limiter_meter_feed.h"
 #include "src/plugin/product.h"
 #include "src/plugin/settings_builders.h"
 #include "src/plugin/threshold_ceiling_link.h"
@@ -73,7 +74,7 @@ void Ulvaren::OnIdle() {
       line->SetStr(status.c_str());
       mStatusText = status;
     }
-    // The two Limiter meters take their maxima here, with the meter controls.
+    FeedLimiterMeters(*ui, mChain.Meters());
   }
 }
 
@@ -100,6 +101,7 @@ void Ulvaren::ReportLatency() {
 }
 
 void Ulvaren::OnUIOpen() {
+  DropLimiterMeterMaxima(mChain.Meters());
   mEditorOpen.store(true, std::memory_order_relaxed);
   ForgetShownTexts();
   IPlugVST3::OnUIOpen();
