@@ -60,7 +60,7 @@ void IGraphics::OnMouseDown(float x, float y, const IMouseMod& mod) {
     return;
   }
   if (mPopupMenu) {
-    // A press inside chooses (or does nothing on a separator or disabled item); outside dismisses
+    // A press inside scrolls on a mark or chooses (nothing on a separator or disabled item); outside dismisses
     // and is used up, so it does not also act on the control beneath.
     if (mPopupMenu->GetRECT().Contains(x, y)) {
       if (mPopupMenu->PressMark(x, y)) return;
