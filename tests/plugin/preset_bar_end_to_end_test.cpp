@@ -263,6 +263,11 @@ TEST_F(PresetBarEndToEnd, ATypedByteThatIsNoUtf8ArrivesAsTheReplacementCharacter
   Choose(expected);
   EXPECT_DOUBLE_EQ(Plain(kWidth), -10.0);
   EXPECT_EQ(DrawnName(), expected);
+  // Only a caller can complete with such a byte; the store refuses it with its message.
+  bar->OnTextEntryCompletion("Bad\xFF", 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].rfind("Could not save the preset: ", 0), 0u) << boxes[0];
+  EXPECT_EQ(plug->ListPresetNames(), std::vector<std::string>{expected});
 }
 
 TEST_F(PresetBarEndToEnd, TheMenuButtonCallsTheSettingsMenu) {

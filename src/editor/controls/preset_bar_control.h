@@ -53,12 +53,11 @@ class PresetBarControl : public IControl {
   const std::string& FitTextWithEllipsis(const IGraphics& g, const IText& style, const std::string& text,
                                          float maxWidth);
 
-  // What the bar shows, for tests and the layout.
-  PresetBarZone GetHoverZone() const { return static_cast<PresetBarZone>(mHoverZone); }
+  // The name Delete was clicked once for (empty: not armed), the names as last fetched, and the
+  // preset menu as last built.
   const std::string& GetArmedDeleteName() const { return mArmedDeleteName; }
   const std::vector<std::string>& GetPresetNames() const { return mPresetNames; }
   const IPopupMenu& GetMenu() const { return mMenu; }
-  const PresetBarStyle& GetStyle() const { return mStyle; }
 
  private:
   std::string CurrentName() const;

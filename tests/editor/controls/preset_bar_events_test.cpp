@@ -148,7 +148,7 @@ TEST(PresetBarEvents, MenuChecksOnlyTheByteEqualNameAndLoadsTheChoice) {
 
 TEST(PresetBarEvents, MenuTextsAreShownAndChosenAsTheyStand) {
   // Names a native menu would read as a separator, a mnemonic or a column, and bytes that are
-  // no UTF-8: listed, drawn (cleaned only by the layer) and loaded by their exact bytes.
+  // no UTF-8: listed, drawn (cleaned only by the layer), loaded and deleted by their exact bytes.
   const std::vector<std::string> names = {"&Save", "-", "\xFFWarm", "a\tb"};
   for (std::size_t pick = 0; pick < names.size(); ++pick) {
     BarEditor b;
@@ -165,7 +165,10 @@ TEST(PresetBarEvents, MenuTextsAreShownAndChosenAsTheyStand) {
     for (int i = 0; i < 4; ++i) { EXPECT_TRUE(b.bar->GetMenu().GetItem(i)->GetIsChoosable()) << i; }
     const IRECT row = b.e.g.GetPopupMenuView()->GetItemRECT(static_cast<int>(pick));
     b.Click(row.MW(), row.MH());
-    EXPECT_EQ(b.store.calls, Log{"load " + names[pick]});
+    // Current now, it is deleted by its exact bytes too.
+    b.Click(Mid(kDeleteSpan));
+    b.Click(Mid(kDeleteSpan));
+    EXPECT_EQ(b.store.calls, (Log{"load " + names[pick], "delete " + names[pick]}));
   }
 }
 
