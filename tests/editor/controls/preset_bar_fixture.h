@@ -9,16 +9,9 @@
 
 #include "framework/igraphics/resources.h"
 #include "src/editor/controls/preset_bar_control.h"
-#include "tests/igraphics/graphics_fixture.h"
+#include "tests/editor/controls_test_support.h"
 
 namespace halvorsk::controls::test {
-
-using namespace iplug::igraphics;
-using iplug::igraphics::test::HeadlessEditor;
-using Log = std::vector<std::string>;
-
-inline const IMouseMod kLeft(true);
-inline const IMouseMod kRight(false, true);
 
 // The zones of the editor's bar, x from and to, to two decimals; all from y 5.76 to 26.24.
 struct ZoneSpan {
@@ -85,15 +78,11 @@ struct BarEditor {
     e.g.OnMouseUp(x, y, mod);
   }
   void Move(float x, float y = kMidY) { e.g.OnMouseOver(x, y, {}); }
-  void Type(const std::string& text) { e.g.OnKeyDown({text, kVK_NONE, {}}); }
   void Key(int vk) { e.g.OnKeyDown({"", vk, {}}); }
 
   // One frame with the log on: the bar's own calls.
   std::vector<DrawCall> Frame() {
-    e.g.EnableDrawLog(true);
-    e.g.ClearDrawLog();
-    e.g.SetAllControlsDirty();
-    e.g.DrawFrame();
+    DrawLogged(e);
     std::vector<DrawCall> own;
     for (const DrawCall& c : e.g.GetDrawLog())
       if (c.control == bar) own.push_back(c);
