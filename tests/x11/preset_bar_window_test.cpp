@@ -81,9 +81,7 @@ class PresetBarWindow : public ::testing::Test {
   }
   void TearDown() override {
     if (view) {
-      EXPECT_EQ(view->removed(), kResultOk);
-      EXPECT_EQ(view->setFrame(nullptr), kResultOk);
-      view.Reset();
+      EXPECT_TRUE(DetachEditorView(view));
     }
     plug->setComponentHandler(nullptr);
     plug->terminate();
@@ -93,13 +91,8 @@ class PresetBarWindow : public ::testing::Test {
 
   // The editor in the host's window, with the bar attached as the layout attaches it.
   void Open() {
-    view = vst3::Ref<IPlugView>::Adopt(plug->createView("editor"));
+    view = AttachEditorView(*plug, host, frame, &child);
     ASSERT_TRUE(view);
-    ASSERT_EQ(view->setFrame(&frame), kResultOk);
-    ASSERT_EQ(view->attached(host.AsParent(), kPlatformTypeX11EmbedWindowID), kResultOk);
-    const std::vector<Window> children = host.Children();
-    ASSERT_EQ(children.size(), 1u);
-    child = children[0];
     iplug::igraphics::IGraphics* ui = plug->GetUI();
     ASSERT_NE(ui, nullptr);
     ui->LoadFont("Roboto-Regular", iplug::igraphics::kRobotoRegularFile);
@@ -144,7 +137,7 @@ class PresetBarWindow : public ::testing::Test {
 TEST_F(PresetBarWindow, SaveAsTypedThroughKeyEventsWritesThePresetFile) {
   const SpareKey umlaut(host.GetDisplay(), XK_adiaeresis);
   ASSERT_TRUE(umlaut.Made());
-  Open();
+  ASSERT_NO_FATAL_FAILURE(Open());
   Click(halvorsk::controls::kZoneSaveAs);
   ASSERT_TRUE(plug->GetUI()->IsTextEntryOpen());
   host.SendKey(child, XK_w, ShiftMask);
@@ -163,7 +156,7 @@ TEST_F(PresetBarWindow, TheWheelScrollsThePresetMenuAndAClickOnARowLoadsIt) {
     std::snprintf(name, sizeof name, "Preset %02d", i);
     plug->SavePresetAs(name);
   }
-  Open();
+  ASSERT_NO_FATAL_FAILURE(Open());
   Click(halvorsk::controls::kZoneName);
   ASSERT_NE(Menu(), nullptr);
   ASSERT_TRUE(Menu()->IsScrollable());
