@@ -3,15 +3,20 @@
 // draws what the controls ask for at an ordinary frame (the live display and readouts). The
 // counter "fps" is the frames a second this machine manages; the editor asks for 60. "meters"
 // adds the Limiter panel and feeds its meters before each frame as the idle tick does, with a
-// steady level or one that moves at every frame.
+// steady level or one that moves at every frame. The preset bar's cases redraw the bar alone on
+// the open editor.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "framework/igraphics/igraphics.h"
+#include "framework/igraphics/resources.h"
+#include "src/editor/controls/preset_bar_control.h"
 #include "src/plugin/limiter_meter_feed.h"
 #include "src/plugin/meter_hand_off.h"
 #include "src/plugin/ulvaren.h"
@@ -20,7 +25,10 @@
 
 namespace {
 
+using halvorsk::controls::PresetBarCallbacks;
+using halvorsk::controls::PresetBarControl;
 using iplug::igraphics::IGraphics;
+using iplug::igraphics::IRECT;
 
 // One instance with its editor open at a window scale; closed and released at the end.
 class OpenEditor {
@@ -94,6 +102,51 @@ void MeterFrames(benchmark::State& state, float windowScale, bool moving) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// A 400-byte name of words with an umlaut in each, ending in `last`.
+std::string LongPresetName(char last) {
+  constexpr std::size_t kBytes = 400;
+  const std::string word = "Mastering bus, w\xC3\xA4rm ";
+  std::string name;
+  while (name.size() + word.size() < kBytes) name += word;
+  name.resize(kBytes - 1, 'x');
+  return name + last;
+}
+
+// One redraw of the preset bar attached to the open editor (the layout attaches nothing of its
+// own yet): a 400-byte name with the modified mark, and the pointer moving between the name field
+// and Save every frame, so every frame redraws the bar. The name's fitting is cached; with
+// forceFit the name alternates between two that differ in their last byte, so it is fitted anew
+// every frame.
+void PresetBarRedraw(benchmark::State& state, float windowScale, bool forceFit) {
+  OpenEditor editor(windowScale);
+  IGraphics* ui = editor.UI();
+  if (ui == nullptr) {
+    state.SkipWithError("the editor did not open");
+    return;
+  }
+  ui->LoadFont("Roboto-Regular", iplug::igraphics::kRobotoRegularFile);
+  ui->EnableMouseOver(true);
+  const std::string names[2] = {LongPresetName('a'), LongPresetName('b')};
+  int current = 0;
+  PresetBarCallbacks callbacks;
+  callbacks.listPresetNames = [&names] { return std::vector<std::string>{names[0], names[1]}; };
+  callbacks.getCurrentPresetName = [&] { return names[current]; };
+  callbacks.isCurrentPresetModified = [] { return true; };
+  auto* bar = new PresetBarControl(halvorsk::controls::kPresetBarRect, {}, callbacks, [](const IRECT&) {});
+  ui->AttachControl(bar);
+  const IRECT hovered[2] = {bar->GetLayout().Zone(halvorsk::controls::kZoneName),
+                            bar->GetLayout().Zone(halvorsk::controls::kZoneSave)};
+  ui->SetAllControlsDirty();
+  ui->DrawFrame();
+  int frame = 0;
+  for (auto _ : state) {
+    ++frame;
+    if (forceFit) current = frame & 1;
+    ui->OnMouseOver(hovered[frame & 1].MW(), hovered[frame & 1].MH(), {});
+    benchmark::DoNotOptimize(ui->DrawFrame());
+  }
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(Frames, full_0_75, 0.75f, true)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -105,6 +158,9 @@ BENCHMARK_CAPTURE(MeterFrames, steady_meters_1, 1.0f, false)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(MeterFrames, steady_meters_2, 2.0f, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(MeterFrames, moving_meters_1, 1.0f, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(MeterFrames, moving_meters_2, 2.0f, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(PresetBarRedraw, cached_1, 1.0f, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(PresetBarRedraw, cached_2, 2.0f, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(PresetBarRedraw, fitted_2, 2.0f, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Instances get a private data folder holding "updates-off", as in the tests: no network.
 int main(int argc, char** argv) {

@@ -60,9 +60,10 @@ void IGraphics::OnMouseDown(float x, float y, const IMouseMod& mod) {
     return;
   }
   if (mPopupMenu) {
-    // A press inside chooses (or does nothing on a separator or disabled item); outside dismisses
+    // A press inside scrolls on a mark or chooses (nothing on a separator or disabled item); outside dismisses
     // and is used up, so it does not also act on the control beneath.
     if (mPopupMenu->GetRECT().Contains(x, y)) {
+      if (mPopupMenu->PressMark(x, y)) return;
       const int item = mPopupMenu->ItemAt(x, y);
       if (item >= 0) ChoosePopupItem(item);
     } else {
@@ -139,7 +140,11 @@ void IGraphics::OnMouseOut() {
 }
 
 void IGraphics::OnMouseWheel(float x, float y, const IMouseMod& mod, float d) {
-  if (mMessageBox || mPopupMenu || mTextEntry || mCapture) return;
+  if (mPopupMenu && !mMessageBox) {
+    mPopupMenu->OnWheel(x, y, d);
+    return;
+  }
+  if (mMessageBox || mTextEntry || mCapture) return;
   IControl* c = GetMouseControl(x, y);
   if (!c) return;
   BeginGesture(c);

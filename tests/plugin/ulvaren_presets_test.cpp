@@ -1,10 +1,10 @@
 // The plug-in's preset operations against a presets folder of their own: save, list and load
 // through the state chunk, the replace question over an idle tick, the message texts, and what a
 // failed operation leaves behind. Boxes are answered by a scripted responder.
-#include <stdlib.h>
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +14,7 @@
 #include "tests/plugin/chunk_bytes.h"
 #include "tests/plugin/local_ulvaren.h"
 #include "tests/presets/preset_test_support.h"
-#include "tests/support/test_environment.h"
+#include "tests/support/private_data_folder.h"
 
 namespace ulvaren_local {
 namespace {
@@ -40,21 +40,13 @@ class UlvarenPresets : public LocalUlvaren {
   // The per-user data folder points at a fresh folder for each test (with the update check's
   // "off" marker copied along); the presets live in <it>/Ulvaren/Presets.
   void SetUp() override {
-    const fs::path& shared = ulvaren::testing::DataFolder();
-    std::string pattern = (shared / "plugin-presets-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root = pattern;
-    const fs::path marker = ulvaren::testing::MakerFolder() / "updates-off";
-    fs::create_directories(root / fs::relative(marker.parent_path(), shared));
-    fs::copy_file(marker, root / fs::relative(marker, shared));
-    folder = root / "Ulvaren" / "Presets";
-    setenv("XDG_DATA_HOME", root.c_str(), 1);
+    data = std::make_unique<ulvaren::testing::PrivateDataFolder>("plugin-presets");
+    folder = data->PresetsFolder();
     Make();
   }
   void TearDown() override {
     Destroy();
-    setenv("XDG_DATA_HOME", ulvaren::testing::DataFolder().c_str(), 1);
-    fs::remove_all(root);
+    data.reset();
   }
 
   // Opens the headless editor and answers its boxes: OK boxes with OK, questions with `answer`.
@@ -121,7 +113,7 @@ class UlvarenPresets : public LocalUlvaren {
     fs::create_directories(folder / (fileName + ".partial") / "inside");
   }
 
-  fs::path root;
+  std::unique_ptr<ulvaren::testing::PrivateDataFolder> data;
   fs::path folder;
   std::vector<Box> boxes;
   iplug::EMsgBoxResult answer = iplug::kNO;

@@ -36,20 +36,13 @@ class ControlsWindow : public ::testing::Test {
     ASSERT_EQ(static_cast<Vst::IComponent*>(plug)->initialize(context.Unknown()), kResultOk);
     ASSERT_EQ(static_cast<Vst::IEditController*>(plug)->initialize(context.Unknown()), kResultOk);
     ASSERT_EQ(plug->setComponentHandler(&handler), kResultOk);
-    view = vst3::Ref<IPlugView>::Adopt(plug->createView("editor"));
+    view = AttachEditorView(*plug, host, frame, &child);
     ASSERT_TRUE(view);
-    ASSERT_EQ(view->setFrame(&frame), kResultOk);
-    ASSERT_EQ(view->attached(host.AsParent(), kPlatformTypeX11EmbedWindowID), kResultOk);
-    const std::vector<Window> children = host.Children();
-    ASSERT_EQ(children.size(), 1u);
-    child = children[0];
     loop.RunFor(100);
   }
   void TearDown() override {
     if (view) {
-      EXPECT_EQ(view->removed(), kResultOk);
-      EXPECT_EQ(view->setFrame(nullptr), kResultOk);
-      view.Reset();
+      EXPECT_TRUE(DetachEditorView(view));
     }
     plug->setComponentHandler(nullptr);
     static_cast<Vst::IEditController*>(plug)->terminate();

@@ -262,6 +262,27 @@ cairo_surface_t* HostWindow::Capture(Window window) const {
 
 // ---- HostFrame ----------------------------------------------------------------------------------
 
+vst3::Ref<IPlugView> AttachEditorView(Vst::IEditController& controller, HostWindow& host, IPlugFrame& frame,
+                                      Window* child) {
+  *child = 0;
+  auto view = vst3::Ref<IPlugView>::Adopt(controller.createView("editor"));
+  if (!view || view->setFrame(&frame) != kResultOk ||
+      view->attached(host.AsParent(), kPlatformTypeX11EmbedWindowID) != kResultOk) {
+    return {};
+  }
+  const std::vector<Window> children = host.Children();
+  if (children.size() != 1) return {};
+  *child = children[0];
+  return view;
+}
+
+bool DetachEditorView(vst3::Ref<IPlugView>& view) {
+  const bool removed = view->removed() == kResultOk;
+  const bool cleared = view->setFrame(nullptr) == kResultOk;
+  view.Reset();
+  return removed && cleared;
+}
+
 tresult HostFrame::resizeView(IPlugView* view, ViewRect* newSize) {
   if (view == nullptr || newSize == nullptr) return kInvalidArgument;
   mResizes.push_back(*newSize);

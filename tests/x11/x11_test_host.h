@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/vst3/edit_controller.h"
 #include "framework/vst3/linux_run_loop.h"
 #include "framework/vst3/plug_view.h"
+#include "framework/vst3/ref.h"
 #include "tests/host/host_object.h"
 
 namespace x11test {
@@ -107,6 +109,13 @@ class HostFrame final : public vst3::testhost::HostObject<IPlugFrame> {
   Linux::IRunLoop* mLoop;
   std::vector<ViewRect> mResizes;
 };
+
+// As a host opens the editor: a view of the controller, the frame set, attached to the host's
+// window, whose one child window (the plug-in's) goes to *child. Empty when a step fails.
+vst3::Ref<IPlugView> AttachEditorView(Vst::IEditController& controller, HostWindow& host, IPlugFrame& frame,
+                                      Window* child);
+// As a host closes it: removed, the frame cleared, the view released. Whether both calls succeeded.
+bool DetachEditorView(vst3::Ref<IPlugView>& view);
 
 // The descriptors this process holds open.
 int OpenFdCount();
