@@ -112,16 +112,7 @@ class EditorWindow : public ::testing::Test {
     return CountDifferentPixels(shot.get(), ref.get(), Tolerance());
   }
   // The edits the handler saw for id, as "begin", "perform", "end".
-  std::vector<std::string> EditsOf(Vst::ParamID id) const {
-    std::vector<std::string> out;
-    for (const HandlerCall& c : handler.Calls()) {
-      if (c.id != id) continue;
-      if (c.kind == HandlerCall::kBeginEdit) out.push_back("begin");
-      if (c.kind == HandlerCall::kPerformEdit && (out.empty() || out.back() != "perform")) out.push_back("perform");
-      if (c.kind == HandlerCall::kEndEdit) out.push_back("end");
-    }
-    return out;
-  }
+  std::vector<std::string> EditsOf(Vst::ParamID id) const { return handler.EditsOf(id, true); }
 
   HostWindow host{800, 600};
   PollRunLoop loop;
