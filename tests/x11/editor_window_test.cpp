@@ -36,13 +36,6 @@ using Image = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>
 
 Image Own(cairo_surface_t* s) { return Image(s, &cairo_surface_destroy); }
 
-bool NearColor(unsigned int a, unsigned int b, int tolerance) {
-  for (int shift : {0, 8, 16}) {
-    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
-  }
-  return true;
-}
-
 // The scene drawn headless at scale (and screen scale) with the given normalised values.
 Image ReferenceRender(float scale, const std::vector<double>& values, float screenScale = 1.f) {
   auto* ref = new ScenePlug;

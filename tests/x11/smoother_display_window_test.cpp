@@ -35,12 +35,6 @@ const IColor kAccent{255, 255, 157, 46};
 constexpr unsigned int kAccentRgb = 0xFF9D2Eu;
 constexpr unsigned int kBackRgb = 0x0F0F0Fu;
 
-bool NearRgb(unsigned int a, unsigned int b, int tolerance = 3) {
-  for (int shift : {0, 8, 16})
-    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
-  return true;
-}
-
 class SmootherDisplayWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -114,7 +108,7 @@ const std::vector<std::string> kOneGesture = {"begin", "perform", "end"};
 TEST_F(SmootherDisplayWindow, DraggingNode4MovesItOnScreenAndAltDragChangesItsQ) {
   const float x0 = NodeX(3), y0 = NodeY(3);  // 2.5 kHz, 12 dB: on the flat threshold curve
   // Beside the number, and below the threshold curve's line.
-  ASSERT_TRUE(NearRgb(Pixel("x11_display_before.png", x0 - 4.0f, y0 + 2.5f), kAccentRgb));
+  ASSERT_TRUE(NearColor(Pixel("x11_display_before.png", x0 - 4.0f, y0 + 2.5f), kAccentRgb, 3));
 
   DragWith(0, int(x0), int(y0), int(x0) - 100, int(y0) + 62, 1000);
   EXPECT_EQ(EditsOf(NodeFreqParam(3)), kOneGesture);
@@ -122,8 +116,8 @@ TEST_F(SmootherDisplayWindow, DraggingNode4MovesItOnScreenAndAltDragChangesItsQ)
   const float x1 = NodeX(3), y1 = NodeY(3);
   EXPECT_NEAR(x1, x0 - 100.0f, 0.5f);
   EXPECT_NEAR(plug->GetParam(NodeThresholdParam(3))->Value(), 4.0, 1e-9);  // 4.2 dB, in 0.5 dB steps
-  EXPECT_TRUE(NearRgb(Pixel("x11_display_dragged.png", x1 - 4.0f, y1 + 2.5f), kAccentRgb));
-  EXPECT_TRUE(NearRgb(Pixel("x11_display_dragged.png", x0 - 4.0f, y0 + 2.5f), kBackRgb));
+  EXPECT_TRUE(NearColor(Pixel("x11_display_dragged.png", x1 - 4.0f, y1 + 2.5f), kAccentRgb, 3));
+  EXPECT_TRUE(NearColor(Pixel("x11_display_dragged.png", x0 - 4.0f, y0 + 2.5f), kBackRgb, 3));
 
   handler.Clear();
   const double q = plug->GetParam(NodeQParam(3))->GetNormalized();
@@ -142,7 +136,7 @@ TEST_F(SmootherDisplayWindow, DraggingNode4MovesItOnScreenAndAltDragChangesItsQ)
   EXPECT_TRUE(handler.Calls().empty());
   const auto popup = display->GetNodePopupRect();
   const unsigned int popupBack = 0x1D1D1Du;  // (245, 30, 30, 30) over the back
-  EXPECT_TRUE(NearRgb(Pixel("x11_display_popup.png", popup.L + 120.0f, popup.T + 12.0f), popupBack));
+  EXPECT_TRUE(NearColor(Pixel("x11_display_popup.png", popup.L + 120.0f, popup.T + 12.0f), popupBack, 3));
 }
 
 }  // namespace
