@@ -10,13 +10,9 @@
 #include <vector>
 
 #include "framework/igraphics/igraphics.h"
-#include "framework/vst3/plug_view.h"
+#include "framework/igraphics/resources.h"
 #include "src/editor/panels/smoother_display_control.h"
-#include "src/plugin/ulvaren.h"
-#include "tests/host/component_handler.h"
-#include "tests/host/host_context.h"
-// Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
-#include "tests/x11/x11_test_host.h"
+#include "tests/x11/ulvaren_window.h"
 
 namespace x11test {
 namespace {
@@ -24,9 +20,6 @@ namespace {
 using iplug::igraphics::IColor;
 using iplug::igraphics::IText;
 using smoother_panel::SmootherDisplayControl;
-using vst3::testhost::FakeHostContext;
-using vst3::testhost::HandlerCall;
-using vst3::testhost::RecordingComponentHandler;
 using namespace ulvaren::plugin;
 
 using Image = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
@@ -35,24 +28,14 @@ const IColor kAccent{255, 255, 157, 46};
 constexpr unsigned int kAccentRgb = 0xFF9D2Eu;
 constexpr unsigned int kBackRgb = 0x0F0F0Fu;
 
-class SmootherDisplayWindow : public ::testing::Test {
+class SmootherDisplayWindow : public UlvarenWindow {
  protected:
   void SetUp() override {
-    context.OfferRunLoop(&loop);
-    plug = new Ulvaren(iplug::InstanceInfo{});
-    ASSERT_EQ(plug->initialize(context.Unknown()), kResultOk);
-    ASSERT_EQ(plug->initialize(context.Unknown()), kResultOk);
-    ASSERT_EQ(plug->setComponentHandler(&handler), kResultOk);
-    view = vst3::Ref<IPlugView>::Adopt(plug->createView("editor"));
-    ASSERT_TRUE(view);
-    ASSERT_EQ(view->setFrame(&frame), kResultOk);
-    ASSERT_EQ(view->attached(host.AsParent(), kPlatformTypeX11EmbedWindowID), kResultOk);
-    ASSERT_EQ(host.Children().size(), 1u);
-    child = host.Children()[0];
+    ASSERT_NO_FATAL_FAILURE(UlvarenWindow::SetUp());
+    ASSERT_NO_FATAL_FAILURE(OpenView());
     // The layout's step, until the layout attaches the display itself.
     iplug::igraphics::IGraphics* ui = plug->GetUI();
-    ui->LoadFont("Roboto-Regular", "Roboto-Regular.ttf");
-    display = nullptr;
+    ui->LoadFont("Roboto-Regular", iplug::igraphics::kRobotoRegularFile);
     for (int i = 0; i < ui->NControls() && display == nullptr; ++i)
       display = dynamic_cast<SmootherDisplayControl*>(ui->GetControl(i));
     if (display == nullptr) {
@@ -62,17 +45,6 @@ class SmootherDisplayWindow : public ::testing::Test {
     }
     ASSERT_NE(display, nullptr);
     loop.RunFor(150);
-  }
-  void TearDown() override {
-    if (view) {
-      EXPECT_EQ(view->removed(), kResultOk);
-      view->setFrame(nullptr);
-      view.Reset();
-    }
-    plug->setComponentHandler(nullptr);
-    plug->terminate();
-    plug->terminate();
-    plug->release();
   }
 
   float NodeX(int n) const { return display->Axes().FreqToX(plug->GetParam(NodeFreqParam(n))->Value()); }
@@ -92,14 +64,6 @@ class SmootherDisplayWindow : public ::testing::Test {
     loop.RunFor(150);
   }
 
-  HostWindow host{880, 628};
-  PollRunLoop loop;
-  HostFrame frame{host, &loop};
-  FakeHostContext context;
-  RecordingComponentHandler handler;
-  Ulvaren* plug = nullptr;
-  vst3::Ref<IPlugView> view;
-  Window child = 0;
   SmootherDisplayControl* display = nullptr;
 };
 
