@@ -4,7 +4,9 @@
 // counter "fps" is the frames a second this machine manages; the editor asks for 60. "meters"
 // adds the Limiter panel and feeds its meters before each frame as the idle tick does, with a
 // steady level or one that moves at every frame. The preset bar's cases redraw the bar alone on
-// the open editor.
+// the open editor. "display" draws the Smoother display alone as in steady use: a live reading
+// taken through the plug-in (with the 2048-point transform of the kernel) every frame, the panel
+// beneath redrawn inside its clip.
 
 #include <benchmark/benchmark.h>
 
@@ -16,11 +18,15 @@
 
 #include "framework/igraphics/igraphics.h"
 #include "framework/igraphics/resources.h"
+#include "framework/igraphics/stock_controls.h"
 #include "src/editor/controls/preset_bar_control.h"
 #include "src/plugin/limiter_meter_feed.h"
 #include "src/plugin/meter_hand_off.h"
 #include "src/plugin/ulvaren.h"
 #include "tests/editor/limiter_panel/limiter_panel_layout.h"
+#include "tests/host/host_context.h"
+#include "tests/host/process_block.h"
+#include "tests/support/pink_noise.h"
 #include "tests/support/test_environment.h"
 
 namespace {
@@ -147,6 +153,54 @@ void PresetBarRedraw(benchmark::State& state, float windowScale, bool forceFit) 
   }
 }
 
+// The Smoother display over a panel, fed by a second of a loud 1 kHz tone in noise that node 4 cuts
+// at full depth, so the reading is valid and the kernel is not the identity.
+void DisplayFrames(benchmark::State& state, float windowScale) {
+  using namespace Steinberg;
+  using namespace Steinberg::Vst;
+  OpenEditor editor(windowScale);
+  Ulvaren& plug = editor.Plug();
+  IGraphics* ui = editor.UI();
+  vst3::testhost::FakeHostContext context;
+  ProcessSetup setup{kRealtime, kSample64, 256, 48000.0};
+  if (ui == nullptr || plug.initialize(context.Unknown()) != kResultOk || plug.setupProcessing(&setup) != kResultOk ||
+      plug.setActive(true) != kResultOk || plug.setProcessing(true) != kResultOk) {
+    state.SkipWithError("the plug-in did not start");
+    return;
+  }
+  const auto set = [&plug](int index, double plain) {
+    plug.setParamNormalized(static_cast<ParamID>(index), plug.plainParamToNormalized(static_cast<ParamID>(index), plain));
+  };
+  set(kSmootherDepth, 100.0);
+  set(ulvaren::plugin::NodeFreqParam(3), 1000.0);
+  set(ulvaren::plugin::NodeThresholdParam(3), 0.0);
+
+  // The main panel under the display, as the layout lays it.
+  ui->AttachControl(new iplug::igraphics::IPanelControl({14.0f, 96.0f, 866.0f, 574.0f}, {255, 24, 24, 24}));
+  const iplug::igraphics::IText fine(9.0f, {82, 250, 250, 250}, "Roboto-Regular", iplug::igraphics::EAlign::Near);
+  const iplug::igraphics::IText tiny(8.0f, {255, 250, 250, 250}, "Roboto-Regular");
+  ui->LoadFont("Roboto-Regular", iplug::igraphics::kRobotoRegularFile);
+  plug.AttachSmootherDisplay(ui, {255, 255, 157, 46}, fine, tiny);
+
+  const std::vector<float> noise = ulvaren::testing::MakePinkNoise(48000, 3, 0.1);
+  vst3::testhost::Planar<double> input(2, std::vector<double>(noise.size())), output;
+  for (std::size_t i = 0; i < noise.size(); ++i)
+    input[0][i] = input[1][i] = 0.3 * std::sin(2.0 * 3.141592653589793 * 1000.0 * double(i) / 48000.0) + noise[i];
+  vst3::testhost::Render<double>(static_cast<IAudioProcessor*>(&plug), input, 2, output);
+  if (!plug.GetSmootherAnalyzerReading().valid || plug.GetMaxAttenuation() <= 0.0f) {
+    state.SkipWithError("the Smoother did not cut");
+    return;
+  }
+
+  ui->SetAllControlsDirty();
+  ui->DrawFrame();
+  for (auto _ : state) benchmark::DoNotOptimize(ui->DrawFrame());
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  plug.setProcessing(false);
+  plug.setActive(false);
+  plug.terminate();
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(Frames, full_0_75, 0.75f, true)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -161,6 +215,8 @@ BENCHMARK_CAPTURE(MeterFrames, moving_meters_2, 2.0f, true)->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(PresetBarRedraw, cached_1, 1.0f, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(PresetBarRedraw, cached_2, 2.0f, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(PresetBarRedraw, fitted_2, 2.0f, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(DisplayFrames, display_1, 1.0f)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(DisplayFrames, display_2, 2.0f)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Instances get a private data folder holding "updates-off", as in the tests: no network.
 int main(int argc, char** argv) {

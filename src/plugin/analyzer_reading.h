@@ -14,6 +14,7 @@
 
 #include "src/dsp/fft/real_fft.h"
 #include "src/plugin/analyzer_bands.h"
+#include "src/plugin/smoother_analyzer_reading.h"
 
 namespace ulvaren::plugin {
 
@@ -21,13 +22,6 @@ inline constexpr int kKernelTaps = 512;
 inline constexpr int kExcessBins = 1025;
 // The level shown for a band that holds no bin.
 inline constexpr float kNoBandLevelDb = -100.0f;
-
-struct SmootherAnalyzerReading {
-  std::array<float, kAnalyzerBandCount> spectrum{};     // largest excess over the band's bins, dB
-  std::array<float, kAnalyzerBandCount> attenuation{};  // largest attenuation of the filter, dB >= 0
-  float maxAttenuation = 0.0f;                          // over bins 1..1024, dB
-  bool valid = false;                                   // the Smoother stage ran in the latest block
-};
 
 // What the hand-off reads of the Smoother, right after its block (SmootherProcessor's accessors).
 struct SmootherAnalysisView {

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/igraphics/icontrol.h"
 #include "framework/iplug/wdl_string.h"
 #include "framework/vst3/gain_reduction.h"
 #include "framework/vst3/plug_vst3.h"
@@ -89,6 +90,13 @@ class Ulvaren final : public iplug::IPlugVST3, public Presonus::IGainReductionIn
   std::int32_t GetTrackColor() const { return mTrackColor; }
   const WDL_String& GetTrackTitle() const { return mTrackTitle; }
   void SetDeltaView(bool on) { mDeltaView.store(on, std::memory_order_relaxed); }
+  bool IsDeltaView() const { return mDeltaView.load(std::memory_order_relaxed); }
+  // Layout step (editor thread): the Smoother display over its place in the SMOOTHER panel, with
+  // the accent and the fine (grid) and tiny (node number) text styles; returns the control.
+  iplug::igraphics::IControl* AttachSmootherDisplay(iplug::igraphics::IGraphics* graphics,
+                                                    const iplug::igraphics::IColor& accent,
+                                                    const iplug::igraphics::IText& fine,
+                                                    const iplug::igraphics::IText& tiny);
   // Any thread: the width readouts of the latest block.
   const ulvaren::plugin::SignalChain& Chain() const { return mChain; }
   // Editor thread: the decision readout's (label, value), from the latest block.

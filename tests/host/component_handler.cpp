@@ -25,4 +25,16 @@ int RecordingComponentHandler::RestartCount(int32 flag) const {
   return n;
 }
 
+std::vector<std::string> RecordingComponentHandler::EditsOf(ParamID id, bool collapsePerforms) const {
+  std::vector<std::string> out;
+  for (const HandlerCall& c : Calls()) {
+    if (c.id != id) continue;
+    if (c.kind == HandlerCall::kBeginEdit) out.push_back("begin");
+    if (c.kind == HandlerCall::kPerformEdit && !(collapsePerforms && !out.empty() && out.back() == "perform"))
+      out.push_back("perform");
+    if (c.kind == HandlerCall::kEndEdit) out.push_back("end");
+  }
+  return out;
+}
+
 }  // namespace vst3::testhost

@@ -2,6 +2,7 @@
 // A component handler that records every call with the thread it came from.
 
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -28,6 +29,9 @@ class RecordingComponentHandler final : public HostObject<Vst::IComponentHandler
   void Clear();
   // The restartComponent calls whose flags include flag.
   int RestartCount(int32 flag) const;
+  // The edits of one parameter in order: "begin", "perform", "end"; with collapsePerforms a run of
+  // values counts as one "perform".
+  std::vector<std::string> EditsOf(ParamID id, bool collapsePerforms = false) const;
 
   tresult beginEdit(ParamID id) override { return Record(HandlerCall::kBeginEdit, id); }
   tresult performEdit(ParamID id, ParamValue value) override { return Record(HandlerCall::kPerformEdit, id, value); }

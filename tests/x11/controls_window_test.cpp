@@ -23,12 +23,6 @@ using vst3::testhost::RecordingComponentHandler;
 using Strings = std::vector<std::string>;
 using Size = std::pair<int, int>;
 
-bool NearColor(unsigned int a, unsigned int b, int tolerance) {
-  for (int shift : {0, 8, 16})
-    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
-  return true;
-}
-
 class ControlsWindow : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -36,13 +36,6 @@ using Image = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>
 
 Image Own(cairo_surface_t* s) { return Image(s, &cairo_surface_destroy); }
 
-bool NearColor(unsigned int a, unsigned int b, int tolerance) {
-  for (int shift : {0, 8, 16}) {
-    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
-  }
-  return true;
-}
-
 // The scene drawn headless at scale (and screen scale) with the given normalised values.
 Image ReferenceRender(float scale, const std::vector<double>& values, float screenScale = 1.f) {
   auto* ref = new ScenePlug;
@@ -112,16 +105,7 @@ class EditorWindow : public ::testing::Test {
     return CountDifferentPixels(shot.get(), ref.get(), Tolerance());
   }
   // The edits the handler saw for id, as "begin", "perform", "end".
-  std::vector<std::string> EditsOf(Vst::ParamID id) const {
-    std::vector<std::string> out;
-    for (const HandlerCall& c : handler.Calls()) {
-      if (c.id != id) continue;
-      if (c.kind == HandlerCall::kBeginEdit) out.push_back("begin");
-      if (c.kind == HandlerCall::kPerformEdit && (out.empty() || out.back() != "perform")) out.push_back("perform");
-      if (c.kind == HandlerCall::kEndEdit) out.push_back("end");
-    }
-    return out;
-  }
+  std::vector<std::string> EditsOf(Vst::ParamID id) const { return handler.EditsOf(id, true); }
 
   HostWindow host{800, 600};
   PollRunLoop loop;

@@ -41,12 +41,6 @@ unsigned int Over(int alpha, unsigned int top, unsigned int under) {
   return out;
 }
 
-bool NearColor(unsigned int a, unsigned int b, int tolerance) {
-  for (int shift : {0, 8, 16})
-    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
-  return true;
-}
-
 TEST(LimiterMetersWindow, ALoudToneFillsTheReductionBarAndLiftsTheOutputToTheCeiling) {
   HostWindow host{kWindowWidth, kWindowHeight};
   PollRunLoop loop;

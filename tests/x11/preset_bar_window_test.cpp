@@ -17,11 +17,8 @@
 #include "framework/vst3/editor_plug_view.h"
 #include "src/editor/controls/preset_bar_control.h"
 #include "src/plugin/preset_bar_binding.h"
-#include "src/plugin/ulvaren.h"
-#include "tests/host/component_handler.h"
-#include "tests/host/host_context.h"
 #include "tests/support/private_data_folder.h"
-#include "tests/x11/x11_test_host.h"
+#include "tests/x11/ulvaren_window.h"
 
 // After everything else: Xlib's macros (None, Bool, Status) would break the headers above.
 #include <X11/Xlib.h>
@@ -36,9 +33,6 @@ using halvorsk::controls::PresetBarControl;
 using halvorsk::controls::PresetBarStyle;
 using halvorsk::controls::PresetBarZone;
 using iplug::igraphics::IRECT;
-
-constexpr int kEditorWidth = 880;
-constexpr int kEditorHeight = 628;
 
 // A keycode without symbols made to type keysym for as long as this lives; Xvfb's keymap has no
 // umlauts. Made before the editor's connection reads the keymap.
@@ -70,31 +64,12 @@ class SpareKey {
   int mCode = 0;
 };
 
-class PresetBarWindow : public ::testing::Test {
+class PresetBarWindow : public UlvarenWindow {
  protected:
-  void SetUp() override {
-    context.OfferRunLoop(&loop);
-    plug = new Ulvaren(iplug::InstanceInfo{});
-    ASSERT_EQ(plug->initialize(context.Unknown()), kResultOk);
-    ASSERT_EQ(plug->initialize(context.Unknown()), kResultOk);
-    ASSERT_EQ(plug->setComponentHandler(&handler), kResultOk);
-  }
-  void TearDown() override {
-    if (view) {
-      EXPECT_TRUE(DetachEditorView(view));
-    }
-    plug->setComponentHandler(nullptr);
-    plug->terminate();
-    plug->terminate();
-    plug->release();
-  }
-
   // The editor in the host's window, with the bar attached as the layout attaches it.
   void Open() {
-    view = AttachEditorView(*plug, host, frame, &child);
-    ASSERT_TRUE(view);
+    ASSERT_NO_FATAL_FAILURE(OpenView());
     iplug::igraphics::IGraphics* ui = plug->GetUI();
-    ASSERT_NE(ui, nullptr);
     ui->LoadFont("Roboto-Regular", iplug::igraphics::kRobotoRegularFile);
     ui->EnableMouseOver(true);
     bar = new PresetBarControl(kPresetBarRect, PresetBarStyle{}, ulvaren::plugin::PresetBarCallbacksFor(*plug), nullptr);
@@ -122,14 +97,6 @@ class PresetBarWindow : public ::testing::Test {
   const iplug::igraphics::PopupMenuView* Menu() { return plug->GetUI()->GetPopupMenuView(); }
 
   ulvaren::testing::PrivateDataFolder data{"x11-preset-bar"};
-  HostWindow host{kEditorWidth, kEditorHeight};
-  PollRunLoop loop;
-  HostFrame frame{host, &loop};
-  vst3::testhost::FakeHostContext context;
-  vst3::testhost::RecordingComponentHandler handler;
-  Ulvaren* plug = nullptr;
-  vst3::Ref<IPlugView> view;
-  Window child = 0;
   PresetBarControl* bar = nullptr;
   Time mTime = 1000;
 };

@@ -125,6 +125,8 @@ int OpenFdCount();
 int CountDifferentPixels(cairo_surface_t* a, cairo_surface_t* b, int tolerance);
 // An opaque pixel's colour as 0xRRGGBB.
 unsigned int PixelAt(cairo_surface_t* image, int x, int y);
+// Two 0xRRGGBB colours within tolerance in every channel.
+bool NearColor(unsigned int a, unsigned int b, int tolerance);
 // Writes image as PNG under the build folder; the path.
 std::string WriteScreenshot(cairo_surface_t* image, const std::string& name);
 

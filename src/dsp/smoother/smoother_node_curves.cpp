@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "src/dsp/smoother/smoother_node_shape.h"
 #include "src/dsp/smoother/smoother_simd.h"
 
 namespace {
 
 using namespace smoother_simd;
 
-constexpr float kMaxThresholdDb = 12.0f;  // a node at this threshold cuts nothing
-constexpr float kFloorThresholdDb = -6.0f;
 constexpr float kFullDepthSpanDb = 6.0f;  // the node depth is full once the threshold is this far below 12
-constexpr float kOctaveScale = 1.6f;      // a node's standard deviation is 1/(1.6 q) octaves
 constexpr float kMinWeightSum = 1e-6f;
 
 // The curves at bin k (one, or four side by side) from the active nodes' weights, summed in node order.
@@ -21,7 +19,7 @@ void CombineNodes(const float* const* weights, const float* pull, const float* d
                   float* threshold, float* nodeDepth) {
   V sumPull = V{} + 0.0f;
   for (int a = 0; a < active; ++a) sumPull = sumPull + LoadLanes<V>(weights[a] + k) * pull[a];
-  const V t = MaxLanes(V{} + kFloorThresholdDb, kMaxThresholdDb + sumPull);
+  const V t = ThresholdFromPull(sumPull);
   V sumU = V{} + 0.0f, sumUD = V{} + 0.0f;
   for (int a = 0; a < active; ++a) {
     const V u = LoadLanes<V>(weights[a] + k) * -pull[a];
@@ -30,7 +28,7 @@ void CombineNodes(const float* const* weights, const float* pull, const float* d
   }
   const V g = Select(sumU > kMinWeightSum, sumUD / sumU, V{} + 1.0f);
   // std::clamp(v, 0, 1): 0 below, 1 above, else v.
-  const V v = (kMaxThresholdDb - t) / kFullDepthSpanDb;
+  const V v = (kNodeMaxThresholdDb - t) / kFullDepthSpanDb;
   const V share = Select(v < 0.0f, V{} + 0.0f, Select(1.0f < v, V{} + 1.0f, v));
   StoreLanes(threshold + k, t);
   StoreLanes(nodeDepth + k, g * share);
@@ -50,26 +48,18 @@ void SmootherNodeCurves::Build(const SmootherNode (&nodes)[kSmootherNodeCount], 
   float depth[kSmootherNodeCount];
   int active = 0;
   for (int n = 0; n < kSmootherNodeCount; ++n) {
-    const SmootherNode& node = nodes[n];
-    const float t = std::clamp(node.thresholdDb, 0.0f, kMaxThresholdDb);
-    if (!node.on || !(t < kMaxThresholdDb)) continue;
+    const SmootherNodeShape shape = ShapeOfNode(nodes[n]);
+    if (!shape.active) continue;
     NodeWeights& w = mWeights[n];
-    const float log2Hz = std::log2(std::max(1.0f, node.freqHz));
-    const float q = std::max(0.05f, node.q);
-    if (!w.valid || w.log2Hz != log2Hz || w.q != q) {
-      for (int k = 0; k < kSmootherBins; ++k) {
-        // The product is formed in this order so that a huge Q overflows to infinity (weight 0)
-        // rather than meeting a zero distance as NaN.
-        const float x = (log2Freq[k] - log2Hz) * q * kOctaveScale;
-        w.weight[k] = std::exp(-0.5f * (x * x));
-      }
+    if (!w.valid || w.log2Hz != shape.log2Hz || w.q != shape.q) {
+      for (int k = 0; k < kSmootherBins; ++k) w.weight[k] = NodeWeight(log2Freq[k], shape.log2Hz, shape.q);
       w.valid = true;
-      w.log2Hz = log2Hz;
-      w.q = q;
+      w.log2Hz = shape.log2Hz;
+      w.q = shape.q;
     }
     weights[active] = w.weight;
-    pull[active] = t - kMaxThresholdDb;
-    depth[active] = std::clamp(node.depth, 0.0f, 1.0f);
+    pull[active] = shape.pullDb;
+    depth[active] = std::clamp(nodes[n].depth, 0.0f, 1.0f);
     ++active;
   }
 

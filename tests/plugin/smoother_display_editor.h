@@ -1,0 +1,110 @@
+#pragma once
+// The real plug-in's open editor (headless) with its Smoother display: the layout's display when
+// the layout attaches one, else the layout step's own. Mouse events go through the graphics
+// layer; the host's begin / perform / end land in the fixture's component handler.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "framework/igraphics/igraphics.h"
+#include "src/editor/panels/smoother_display_control.h"
+#include "tests/plugin/local_ulvaren.h"
+
+namespace ulvaren_local {
+
+using iplug::igraphics::IColor;
+using iplug::igraphics::IGraphics;
+using iplug::igraphics::IMouseMod;
+using iplug::igraphics::IRECT;
+using iplug::igraphics::IText;
+using smoother_panel::SmootherDisplayControl;
+
+// What the layout passes: an accent (alpha 255), the fine and the tiny text styles.
+inline const IColor kDisplayAccent{255, 255, 157, 46};
+inline const IText kFineText{9.0f, {82, 250, 250, 250}, "Roboto-Regular", iplug::igraphics::EAlign::Near};
+inline const IText kTinyText{8.0f, {255, 250, 250, 250}, "Roboto-Regular"};
+
+// The display's place: L 28, T 144, R 852, B 360; 0 dB at T + 0.55 H.
+inline constexpr float kPlotL = 28.0f, kPlotT = 144.0f, kPlotR = 852.0f, kPlotB = 360.0f;
+inline constexpr float kPlotZeroDbY = 262.8f;
+
+// Every value the host gets lies inside a gesture of its parameter; every begin has its end and no
+// gesture of a parameter opens inside another of the same parameter.
+inline ::testing::AssertionResult GesturesAreWellFormed(const std::vector<HandlerCall>& calls) {
+  std::map<ParamID, bool> open;
+  for (const HandlerCall& c : calls) {
+    if (c.kind == HandlerCall::kBeginEdit) {
+      if (open[c.id]) return ::testing::AssertionFailure() << "begin inside a gesture of " << c.id;
+      open[c.id] = true;
+    } else if (c.kind == HandlerCall::kPerformEdit) {
+      if (!open[c.id]) return ::testing::AssertionFailure() << "value of " << c.id << " outside a gesture";
+    } else if (c.kind == HandlerCall::kEndEdit) {
+      if (!open[c.id]) return ::testing::AssertionFailure() << "end of " << c.id << " without a begin";
+      open[c.id] = false;
+    }
+  }
+  for (const auto& [id, isOpen] : open)
+    if (isOpen) return ::testing::AssertionFailure() << "gesture of " << id << " never ended";
+  return ::testing::AssertionSuccess();
+}
+
+class SmootherDisplayEditor : public LocalUlvaren {
+ protected:
+  void SetUp() override { OpenEditor(); }
+
+  void OpenEditor(float windowScale = 1.0f) {
+    if (plug == nullptr) Make();
+    plug->SetEditorSize(static_cast<int>(880 * windowScale), static_cast<int>(628 * windowScale));
+    ASSERT_NE(plug->OpenWindow(nullptr), nullptr);
+    ui = plug->GetUI();
+    ASSERT_NE(ui, nullptr);
+    ui->LoadFont("Roboto-Regular", "Roboto-Regular.ttf");
+    display = nullptr;
+    for (int i = 0; i < ui->NControls() && display == nullptr; ++i)
+      display = dynamic_cast<SmootherDisplayControl*>(ui->GetControl(i));
+    if (display == nullptr)
+      display = static_cast<SmootherDisplayControl*>(plug->AttachSmootherDisplay(ui, kDisplayAccent, kFineText, kTinyText));
+    ASSERT_NE(display, nullptr);
+    handler.Clear();
+  }
+
+  // Node k (0 .. 5) placed by the host.
+  void PlaceNode(int node, double hz, double db) {
+    SetPlain(ulvaren::plugin::NodeFreqParam(node), hz);
+    SetPlain(ulvaren::plugin::NodeThresholdParam(node), db);
+  }
+  float NodeX(int node) { return display->Axes().FreqToX(Plain(ulvaren::plugin::NodeFreqParam(node))); }
+  float NodeY(int node) { return display->Axes().DbToY(Plain(ulvaren::plugin::NodeThresholdParam(node))); }
+
+  void Press(float x, float y, IMouseMod mod = IMouseMod(true)) { ui->OnMouseDown(x, y, mod); }
+  void Drag(float x, float y, IMouseMod mod = IMouseMod(true)) { ui->OnMouseDrag(x, y, 0.0f, 0.0f, mod); }
+  void Release(float x, float y, IMouseMod mod = IMouseMod(true)) { ui->OnMouseUp(x, y, mod); }
+  void Click(float x, float y, IMouseMod mod = IMouseMod(true)) {
+    Press(x, y, mod);
+    Release(x, y, mod);
+  }
+
+  // The host's view of one parameter: "begin", "perform", "end" in order.
+  std::vector<std::string> EditsOf(int param) const { return handler.EditsOf(static_cast<ParamID>(param)); }
+  // The last normalised value the host got for the parameter, or -1.
+  double LastSent(int param) const {
+    double v = -1.0;
+    for (const HandlerCall& c : handler.Calls())
+      if (c.kind == HandlerCall::kPerformEdit && c.id == static_cast<ParamID>(param)) v = c.value;
+    return v;
+  }
+  int EditCount() const {
+    int n = 0;
+    for (const HandlerCall& c : handler.Calls())
+      n += c.kind == HandlerCall::kBeginEdit || c.kind == HandlerCall::kPerformEdit || c.kind == HandlerCall::kEndEdit;
+    return n;
+  }
+
+  IGraphics* ui = nullptr;
+  SmootherDisplayControl* display = nullptr;
+};
+
+}  // namespace ulvaren_local
