@@ -36,14 +36,6 @@ class UlvarenWindow : public LocalUlvaren {
   }
   static ImageBackend& Image(IGraphics* ui) { return dynamic_cast<ImageBackend&>(ui->GetBackend()); }
   std::pair<int, int> Stored() const { return {plug->GetEditorWidth(), plug->GetEditorHeight()}; }
-  std::pair<std::int32_t, std::int32_t> SavedSize() {
-    iplug::IByteChunk chunk;
-    EXPECT_TRUE(plug->SerializeState(chunk));
-    std::int32_t w = 0, h = 0;
-    chunk.Get(&w, 12);
-    chunk.Get(&h, 16);
-    return {w, h};
-  }
   void SendChannelColor(int64 argb) {
     AttributeList list;
     list.SetText(ChannelContext::kChannelNameKey, "Track");
@@ -188,11 +180,11 @@ TEST_F(UlvarenWindow, TheStateStoresTheChosenScaleWithoutTheScreensAndClosedNoth
     Make();
     Open(screen);
     plug->SetWindowScale(1.5f);
-    EXPECT_EQ(SavedSize(), std::make_pair(1320, 942));
+    EXPECT_EQ(SavedEditorSize(), std::make_pair(1320, 942));
     Tick();  // the tick takes the screen scale, which the closed window's scale reads
     plug->CloseWindow();
     EXPECT_FLOAT_EQ(plug->GetWindowScale(), 1.5f);
-    EXPECT_EQ(SavedSize(), std::make_pair(1320, 942));
+    EXPECT_EQ(SavedEditorSize(), std::make_pair(1320, 942));
   }
   // The scale of a closed editor follows the stored size; nothing stored reads as 1.
   Make();

@@ -19,6 +19,7 @@
 #include "src/plugin/ulvaren.h"
 #include "tests/host/component_handler.h"
 #include "tests/host/host_context.h"
+#include "tests/x11/host_instance.h"
 #include "tests/x11/x11_test_host.h"
 
 namespace x11test {
@@ -41,21 +42,14 @@ constexpr IColor kQuarterColor{255, 200, 120, 40};
 constexpr unsigned int kDesignRgb = 0x1E3C5Au;
 constexpr unsigned int kQuarterRgb = 0xC87828u;
 
-bool NearRgb(unsigned int a, unsigned int b) {
-  for (int shift : {0, 8, 16}) {
-    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 2) return false;
-  }
-  return true;
-}
+bool NearRgb(unsigned int a, unsigned int b) { return NearColor(a, b, 2); }
 
 class UlvarenInAWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     context.OfferRunLoop(&loop);
     plug = new Ulvaren(iplug::InstanceInfo{});
-    ASSERT_EQ(static_cast<Vst::IComponent*>(plug)->initialize(context.Unknown()), kResultOk);
-    ASSERT_EQ(static_cast<Vst::IEditController*>(plug)->initialize(context.Unknown()), kResultOk);
-    ASSERT_EQ(plug->setComponentHandler(&handler), kResultOk);
+    ASSERT_TRUE(InitializeLikeAHost(*plug, context.Unknown(), &handler));
     view = vst3::Ref<IPlugView>::Adopt(plug->createView("editor"));
     ASSERT_TRUE(view);
     ASSERT_EQ(view->setFrame(&frame), kResultOk);
@@ -66,10 +60,7 @@ class UlvarenInAWindow : public ::testing::Test {
       EXPECT_EQ(view->setFrame(nullptr), kResultOk);
       view.Reset();
     }
-    plug->setComponentHandler(nullptr);
-    static_cast<Vst::IEditController*>(plug)->terminate();
-    static_cast<Vst::IComponent*>(plug)->terminate();
-    EXPECT_EQ(static_cast<Vst::IComponent*>(plug)->release(), 0u);
+    EXPECT_EQ(TerminateLikeAHost(*plug), 0u);
     EXPECT_EQ(frame.ForeignRefs(), 0u);
     EXPECT_EQ(loop.ForeignRefs(), 0u);
   }
