@@ -5,6 +5,7 @@
 // layout whenever the pill's rectangle changes, so the title beside it can make room. UI thread;
 // the check's lock is held only inside its accessors, never while measuring or drawing.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
