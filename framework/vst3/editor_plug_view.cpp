@@ -1,6 +1,8 @@
 #include "framework/vst3/editor_plug_view.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -13,6 +15,16 @@
 namespace vst3 {
 
 using namespace Steinberg;
+
+namespace {
+
+// The side of a host's rectangle, or a coordinate moved by one, kept inside int32: a host may send
+// any four numbers.
+int32 Clamped(std::int64_t value) {
+  return static_cast<int32>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
 
 EditorPlugView::EditorPlugView(iplug::IPlugVST3& plug) : mPlug(plug), mOwnFrames(plug.HostCallLock()) {
   mPlug.addRef();
@@ -156,8 +168,8 @@ tresult EditorPlugView::onSize(ViewRect* newSize) {
     if (newSize == nullptr || newSize->right <= newSize->left || newSize->bottom <= newSize->top)
       return kInvalidArgument;
     std::lock_guard lock(mPlug.HostCallLock());
-    const int width = newSize->right - newSize->left;
-    const int height = newSize->bottom - newSize->top;
+    const int width = Clamped(std::int64_t{newSize->right} - newSize->left);
+    const int height = Clamped(std::int64_t{newSize->bottom} - newSize->top);
     if (mAttached) {
       FollowHostSize(width, height);
       return kResultOk;
@@ -213,11 +225,11 @@ tresult EditorPlugView::checkSizeConstraint(ViewRect* rect) {
   return Guarded([&] {
     if (rect == nullptr) return kInvalidArgument;
     std::lock_guard lock(mPlug.HostCallLock());
-    int width = rect->right - rect->left;
-    int height = rect->bottom - rect->top;
+    int width = Clamped(std::int64_t{rect->right} - rect->left);
+    int height = Clamped(std::int64_t{rect->bottom} - rect->top);
     mPlug.ConstrainEditorResize(width, height);
-    rect->right = rect->left + width;
-    rect->bottom = rect->top + height;
+    rect->right = Clamped(std::int64_t{rect->left} + width);
+    rect->bottom = Clamped(std::int64_t{rect->top} + height);
     return kResultOk;
   });
 }

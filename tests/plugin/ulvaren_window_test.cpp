@@ -8,6 +8,7 @@
 #include "framework/igraphics/igraphics.h"
 #include "framework/igraphics/image_backend.h"
 #include "framework/igraphics/stock_controls.h"
+#include "framework/vst3/plug_view.h"
 #include "tests/host/attribute_list.h"
 #include "tests/plugin/fake_reaper.h"
 #include "tests/plugin/local_ulvaren.h"
@@ -223,6 +224,40 @@ TEST_F(UlvarenWindow, TheHostsUiScaleKeepsTheWindowScaleAndAsksForTheWindow) {
       ASSERT_EQ(asked.size(), before + 1);
       EXPECT_EQ(asked.back(), std::make_pair(s.width, s.height));
     }
+  }
+}
+
+TEST_F(UlvarenWindow, TheViewKeepsTheSizeAHostGivesBeforeAttachedAndTakesAnyRectangle) {
+  constexpr int32 kMin = std::numeric_limits<int32>::min();
+  constexpr int32 kMax = std::numeric_limits<int32>::max();
+  struct Case {
+    ViewRect given;
+    tresult result;
+    int width, height;  // what getSize reports afterwards
+  };
+  const Case kCases[] = {
+      {{0, 0, 1100, 785}, kResultOk, 1100, 785},
+      {{0, 0, 1000, 628}, kResultOk, 880, 628},
+      {{kMin, 0, kMax, 10}, kResultOk, 660, 471},  // a side past int32 stops at its end
+      {{kMax - 5, kMax - 5, kMax, kMax}, kResultOk, 660, 471},
+      {{0, 0, kHuge, kHuge}, kResultOk, 1760, 1256},
+      {{10, 0, 5, 100}, kInvalidArgument, 1760, 1256},
+  };
+  auto view = vst3::Ref<IPlugView>::Adopt(plug->createView("editor"));
+  ASSERT_TRUE(view);
+  EXPECT_EQ(vst3::Ref<IPlugViewContentScaleSupport>::Query(view.get())->setContentScaleFactor(kNaN), kResultOk);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.given.left << " " << c.given.top << " " << c.given.right << " " << c.given.bottom);
+    ViewRect r = c.given;
+    EXPECT_EQ(view->onSize(&r), c.result);
+    ViewRect size{};
+    ASSERT_EQ(view->getSize(&size), kResultOk);
+    EXPECT_EQ(size.right - size.left, c.width);
+    EXPECT_EQ(size.bottom - size.top, c.height);
+    r = c.given;
+    ASSERT_EQ(view->checkSizeConstraint(&r), kResultOk);
+    EXPECT_GE(r.right, r.left);
+    EXPECT_GE(r.bottom, r.top);
   }
 }
 
