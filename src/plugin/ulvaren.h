@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -22,7 +21,6 @@
 #include "framework/iplug/wdl_string.h"
 #include "framework/vst3/gain_reduction.h"
 #include "framework/vst3/plug_vst3.h"
-#include "src/editor/settings_menu.h"
 #include "src/plugin/analyzer_reading.h"
 #include "src/plugin/host_track.h"
 #include "src/plugin/params.h"
@@ -104,9 +102,6 @@ class Ulvaren final : public iplug::IPlugVST3, public Presonus::IGainReductionIn
   void SetWindowScale(float scale);
   // The settings menu's choice of a window scale.
   void OnWindowScaleChosen(float scale) { SetWindowScale(scale); }
-  // The settings menu's callbacks on this instance; markPillDirty runs after the update check was
-  // switched (may be empty).
-  SettingsMenuCallbacks MakeSettingsMenuCallbacks(std::function<void()> markPillDirty);
   // [main thread] The instance's update check; the update pill polls its published state.
   halvorsk::updates::UpdateCheck* GetUpdateCheck() const { return mUpdateCheck.get(); }
   std::int32_t GetTrackColor() const { return mTrackColor; }

@@ -1,9 +1,7 @@
-// The editor window's scale and the accent colour of Ulvaren, and the settings menu's callbacks
-// that reach them (main thread). Sizes are in window pixels, design size x window scale x screen
+// The editor window's scale and the accent colour of Ulvaren (main thread). Sizes are in window pixels, design size x window scale x screen
 // scale, as the framework stores them; the scale the menu and the grip set is the window scale.
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "framework/igraphics/igraphics.h"
 #include "src/editor/accent_colors.h"
@@ -11,7 +9,6 @@
 #include "src/plugin/host_track.h"
 #include "src/plugin/product.h"
 #include "src/plugin/ulvaren.h"
-#include "src/updates/update_menu.h"
 
 using namespace ulvaren::plugin;
 using iplug::igraphics::IColor;
@@ -102,21 +99,4 @@ void Ulvaren::SetWindowScale(float scale) {
   ui->Resize(kEditorDesignWidth, kEditorDesignHeight,
              std::min(static_cast<float>(height) / kEditorDesignHeight, static_cast<float>(width) / kEditorDesignWidth),
              true);
-}
-
-SettingsMenuCallbacks Ulvaren::MakeSettingsMenuCallbacks(std::function<void()> markPillDirty) {
-  SettingsMenuCallbacks callbacks;
-  callbacks.getWindowScale = [this] { return GetWindowScale(); };
-  callbacks.setWindowScale = [this](float scale) { OnWindowScaleChosen(scale); };
-  callbacks.getAccentColorIndex = [this] { return GetAccentColorIndex(); };
-  callbacks.setAccentColorIndex = [this](int index) { SetAccentColorIndex(index); };
-  // The check outlives every editor, and so every menu holding these.
-  halvorsk::updates::UpdateCheck* check = mUpdateCheck.get();
-  callbacks.buildUpdateItems = [check](iplug::igraphics::IPopupMenu& menu) {
-    halvorsk::updates::BuildUpdateItems(*check, menu);
-  };
-  callbacks.onUpdateItem = [check, markPillDirty = std::move(markPillDirty)](int index) {
-    halvorsk::updates::OnUpdateItem(*check, index, markPillDirty);
-  };
-  return callbacks;
 }

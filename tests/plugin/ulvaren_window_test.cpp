@@ -9,6 +9,7 @@
 #include "framework/igraphics/image_backend.h"
 #include "framework/igraphics/stock_controls.h"
 #include "framework/vst3/plug_view.h"
+#include "src/plugin/settings_menu_binding.h"
 #include "tests/host/attribute_list.h"
 #include "tests/plugin/fake_reaper.h"
 #include "tests/plugin/local_ulvaren.h"
@@ -264,7 +265,7 @@ TEST_F(UlvarenWindow, TheViewKeepsTheSizeAHostGivesBeforeAttachedAndTakesAnyRect
 TEST_F(UlvarenWindow, TheMenusCallbacksReachThePlugIn) {
   IGraphics* ui = Open();
   int pillMarks = 0;
-  const SettingsMenuCallbacks menu = plug->MakeSettingsMenuCallbacks([&] { ++pillMarks; });
+  const SettingsMenuCallbacks menu = ulvaren::plugin::SettingsMenuCallbacksFor(*plug, [&] { ++pillMarks; });
   EXPECT_FLOAT_EQ(menu.getWindowScale(), 1.f);
   menu.setWindowScale(0.75f);
   EXPECT_EQ(Image(ui).WindowSizeRequests().back(), std::make_pair(660, 471));

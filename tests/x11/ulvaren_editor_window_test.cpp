@@ -16,6 +16,7 @@
 #include "framework/igraphics/popup_menu_view.h"
 #include "framework/igraphics/stock_controls.h"
 #include "src/editor/settings_menu.h"
+#include "src/plugin/settings_menu_binding.h"
 #include "src/plugin/ulvaren.h"
 #include "tests/host/component_handler.h"
 #include "tests/host/host_context.h"
@@ -56,9 +57,7 @@ class UlvarenInAWindow : public ::testing::Test {
   }
   void TearDown() override {
     if (view) {
-      view->removed();
-      EXPECT_EQ(view->setFrame(nullptr), kResultOk);
-      view.Reset();
+      EXPECT_TRUE(DetachEditorView(view));
     }
     EXPECT_EQ(TerminateLikeAHost(*plug), 0u);
     EXPECT_EQ(frame.ForeignRefs(), 0u);
@@ -174,7 +173,7 @@ TEST_F(UlvarenInAWindow, TheSettingsMenuShowsItsMarksAndItsScaleResizesTheHostsW
   Attach();
   IGraphics* ui = plug->GetUI();
   auto* menu = static_cast<SettingsMenuControl*>(
-      ui->AttachControl(new SettingsMenuControl(plug->MakeSettingsMenuCallbacks(nullptr), "0.4.11")));
+      ui->AttachControl(new SettingsMenuControl(ulvaren::plugin::SettingsMenuCallbacksFor(*plug, nullptr), "0.4.11")));
   const Window child = Child();
 
   // The number of bright pixels in a row's check-mark column, as the window shows it.
