@@ -11,13 +11,12 @@
 
 #include "framework/igraphics/popup_menu_view.h"
 #include "src/updates/update_menu.h"
+#include "tests/editor/controls_test_support.h"
 #include "tests/editor/local_update_check.h"
 #include "tests/igraphics/graphics_fixture.h"
 
 namespace {
 
-using iplug::igraphics::IKeyPress;
-using iplug::igraphics::IMouseMod;
 using iplug::igraphics::IPopupMenu;
 using iplug::igraphics::IRECT;
 using iplug::igraphics::kVK_DOWN;
@@ -58,10 +57,9 @@ class SettingsMenu : public ::testing::Test {
   }
   void Click(int item) {
     const IRECT r = editor.g.GetPopupMenuView()->GetItemRECT(item);
-    editor.g.OnMouseDown(r.MW(), r.MH(), IMouseMod(true));
-    editor.g.OnMouseUp(r.MW(), r.MH(), IMouseMod(true));
+    halvorsk::controls::test::Click(editor, r.MW(), r.MH());
   }
-  void Key(int vk) { editor.g.OnKeyDown(IKeyPress{"", vk, {}}); }
+  void Key(int vk) { editor.g.OnKeyDown(halvorsk::controls::test::Key(vk)); }
 
   halvorsk::updates::testing::LocalUpdateCheck updates;
   HeadlessEditor editor;
@@ -150,7 +148,7 @@ TEST_F(SettingsMenu, EachIndexReachesItsCallback) {
       {14, ""},          {15, ""},
   };
   Shown();
-  editor.g.OnKeyDown(IKeyPress{"", kVK_ESCAPE, {}});
+  Key(kVK_ESCAPE);
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.chosen);
     log.clear();

@@ -14,6 +14,7 @@
 #include "src/editor/settings_menu.h"
 #include "framework/igraphics/popup_menu_view.h"
 #include "src/updates/update_menu.h"
+#include "tests/editor/controls_test_support.h"
 #include "tests/editor/local_update_check.h"
 #include "tests/igraphics/graphics_fixture.h"
 #include "tests/igraphics/launched_urls.h"
@@ -80,10 +81,7 @@ class UpdatePill : public ::testing::Test {
       if (c.control == pill) calls.push_back(c);
     return calls;
   }
-  void Click(float x, float y) {
-    editor->g.OnMouseDown(x, y, IMouseMod(true));
-    editor->g.OnMouseUp(x, y, IMouseMod(true));
-  }
+  void Click(float x, float y) { halvorsk::controls::test::Click(*editor, x, y); }
 
   halvorsk::updates::testing::LocalUpdateCheck updates;
   std::unique_ptr<HeadlessEditor> editor;
@@ -234,8 +232,7 @@ TEST_F(UpdatePill, CheckForUpdatesInTheMenuTakesThePillAwayWithinOneFrameAndBack
     resizes.clear();
     menu->ShowSettingsMenu({700.f, 80.f, 730.f, 100.f});
     const IRECT row = editor->g.GetPopupMenuView()->GetItemRECT(12);
-    editor->g.OnMouseDown(row.MW(), row.MH(), IMouseMod(true));
-    editor->g.OnMouseUp(row.MW(), row.MH(), IMouseMod(true));
+    Click(row.MW(), row.MH());
     editor->g.DrawFrame();
     ASSERT_EQ(resizes.size(), 1u);
     EXPECT_EQ(resizes[0], step.pillAfter ? shown : IRECT());
