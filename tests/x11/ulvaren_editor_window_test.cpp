@@ -17,11 +17,7 @@
 #include "framework/igraphics/stock_controls.h"
 #include "src/editor/settings_menu.h"
 #include "src/plugin/settings_menu_binding.h"
-#include "src/plugin/ulvaren.h"
-#include "tests/host/component_handler.h"
-#include "tests/host/host_context.h"
-#include "tests/x11/host_instance.h"
-#include "tests/x11/x11_test_host.h"
+#include "tests/x11/ulvaren_window.h"
 
 namespace x11test {
 namespace {
@@ -30,8 +26,6 @@ using iplug::igraphics::IColor;
 using iplug::igraphics::IGraphics;
 using iplug::igraphics::IPanelControl;
 using iplug::igraphics::IRECT;
-using vst3::testhost::FakeHostContext;
-using vst3::testhost::RecordingComponentHandler;
 
 using Image = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 Image Own(cairo_surface_t* s) { return Image(s, &cairo_surface_destroy); }
@@ -45,36 +39,26 @@ constexpr unsigned int kQuarterRgb = 0xC87828u;
 
 bool NearRgb(unsigned int a, unsigned int b) { return NearColor(a, b, 2); }
 
-class UlvarenInAWindow : public ::testing::Test {
+class UlvarenInAWindow : public UlvarenWindow {
  protected:
+  // The view made and its frame set, not yet attached: the host may give it a size first.
   void SetUp() override {
-    context.OfferRunLoop(&loop);
-    plug = new Ulvaren(iplug::InstanceInfo{});
-    ASSERT_TRUE(InitializeLikeAHost(*plug, context.Unknown(), &handler));
+    ASSERT_NO_FATAL_FAILURE(UlvarenWindow::SetUp());
     view = vst3::Ref<IPlugView>::Adopt(plug->createView("editor"));
     ASSERT_TRUE(view);
     ASSERT_EQ(view->setFrame(&frame), kResultOk);
   }
-  void TearDown() override {
-    if (view) {
-      EXPECT_TRUE(DetachEditorView(view));
-    }
-    EXPECT_EQ(TerminateLikeAHost(*plug), 0u);
-    EXPECT_EQ(frame.ForeignRefs(), 0u);
-    EXPECT_EQ(loop.ForeignRefs(), 0u);
-  }
 
   void Attach() {
     ASSERT_EQ(view->attached(host.AsParent(), kPlatformTypeX11EmbedWindowID), kResultOk);
+    const std::vector<Window> children = host.Children();
+    ASSERT_EQ(children.size(), 1u);
+    child = children[0];
     IGraphics* ui = plug->GetUI();
     ASSERT_NE(ui, nullptr);
     ui->AttachControl(new IPanelControl(ui->GetBounds(), kDesignColor));
     ui->AttachControl(new IPanelControl({440.f, 314.f, 880.f, 628.f}, kQuarterColor));
     loop.RunFor(100);
-  }
-  Window Child() const {
-    const std::vector<Window> children = host.Children();
-    return children.size() == 1 ? children[0] : 0;
   }
   std::pair<int, int> ViewSize() {
     ViewRect r{};
@@ -90,29 +74,21 @@ class UlvarenInAWindow : public ::testing::Test {
   // scaled into it, aspect kept.
   void ExpectDrawnAt(int width, int height, const std::string& screenshot) {
     loop.RunFor(100);
-    EXPECT_EQ(host.SizeOf(Child()), std::make_pair(width, height));
-    const Image shot = Own(host.Capture(Child()));
+    EXPECT_EQ(host.SizeOf(child), std::make_pair(width, height));
+    const Image shot = Own(host.Capture(child));
     WriteScreenshot(shot.get(), screenshot);
     EXPECT_TRUE(NearRgb(PixelAt(shot.get(), width / 2 - 3, height / 2 - 3), kDesignRgb));
     EXPECT_TRUE(NearRgb(PixelAt(shot.get(), width / 2 + 3, height / 2 + 3), kQuarterRgb));
     EXPECT_TRUE(NearRgb(PixelAt(shot.get(), 2, 2), kDesignRgb));
     EXPECT_TRUE(NearRgb(PixelAt(shot.get(), width - 3, height - 3), kQuarterRgb));
   }
-
-  HostWindow host{880, 628};
-  PollRunLoop loop;
-  HostFrame frame{host, &loop};
-  FakeHostContext context;
-  RecordingComponentHandler handler;
-  Ulvaren* plug = nullptr;
-  vst3::Ref<IPlugView> view;
 };
 
 TEST_F(UlvarenInAWindow, TheWindowFollowsEverySizeTheHostGivesBeforeOrAfterAttached) {
   // Before attached: the window opens at the host's size.
   ASSERT_EQ(HostSizes(1100, 785), kResultOk);
   EXPECT_EQ(ViewSize(), std::make_pair(1100, 785));
-  Attach();
+  ASSERT_NO_FATAL_FAILURE(Attach());
   EXPECT_FLOAT_EQ(plug->GetUI()->GetDrawScale(), 1.25f);
   ExpectDrawnAt(1100, 785, "x11_ulvaren_host_sized_before.png");
 
@@ -145,7 +121,7 @@ TEST_F(UlvarenInAWindow, TheWindowFollowsEverySizeTheHostGivesBeforeOrAfterAttac
 TEST_F(UlvarenInAWindow, TheHostsUiScaleSizesTheWindowAndItFollowsToThePixel) {
   auto scaleSupport = vst3::Ref<IPlugViewContentScaleSupport>::Query(view.get());
   ASSERT_TRUE(scaleSupport);
-  Attach();
+  ASSERT_NO_FATAL_FAILURE(Attach());
   // The window scale stays 1; the window takes the screen's 1.2 and the host is asked for it.
   ASSERT_EQ(scaleSupport->setContentScaleFactor(1.2f), kResultOk);
   loop.RunFor(100);
@@ -159,7 +135,7 @@ TEST_F(UlvarenInAWindow, TheHostsUiScaleSizesTheWindowAndItFollowsToThePixel) {
   ASSERT_EQ(HostSizes(1057, 754), kResultOk);
   EXPECT_EQ(ViewSize(), std::make_pair(1057, 754));
   loop.RunFor(100);
-  EXPECT_EQ(host.SizeOf(Child()), std::make_pair(1057, 754));
+  EXPECT_EQ(host.SizeOf(child), std::make_pair(1057, 754));
 
   // A scale of no use counts as 1: back to the design size.
   ASSERT_EQ(scaleSupport->setContentScaleFactor(std::numeric_limits<float>::quiet_NaN()), kResultOk);
@@ -170,11 +146,10 @@ TEST_F(UlvarenInAWindow, TheHostsUiScaleSizesTheWindowAndItFollowsToThePixel) {
 }
 
 TEST_F(UlvarenInAWindow, TheSettingsMenuShowsItsMarksAndItsScaleResizesTheHostsWindow) {
-  Attach();
+  ASSERT_NO_FATAL_FAILURE(Attach());
   IGraphics* ui = plug->GetUI();
   auto* menu = static_cast<SettingsMenuControl*>(
       ui->AttachControl(new SettingsMenuControl(ulvaren::plugin::SettingsMenuCallbacksFor(*plug, nullptr), "0.4.11")));
-  const Window child = Child();
 
   // The number of bright pixels in a row's check-mark column, as the window shows it.
   auto markPixels = [&](int item) {

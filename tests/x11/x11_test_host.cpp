@@ -299,13 +299,6 @@ tresult HostFrame::QueryExtra(const TUID iid, void** obj) {
 
 // ---- images and descriptors ---------------------------------------------------------------------
 
-bool NearColor(unsigned int a, unsigned int b, int tolerance) {
-  for (int shift : {0, 8, 16}) {
-    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance) return false;
-  }
-  return true;
-}
-
 int OpenFdCount() {
   int count = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;

@@ -123,8 +123,6 @@ int OpenFdCount();
 // The pixels where two same-sized images differ by more than tolerance in a colour channel;
 // every pixel when the sizes differ.
 int CountDifferentPixels(cairo_surface_t* a, cairo_surface_t* b, int tolerance);
-// Two 0xRRGGBB colours within tolerance in every channel.
-bool NearColor(unsigned int a, unsigned int b, int tolerance);
 // An opaque pixel's colour as 0xRRGGBB.
 unsigned int PixelAt(cairo_surface_t* image, int x, int y);
 // Two 0xRRGGBB colours within tolerance in every channel.
