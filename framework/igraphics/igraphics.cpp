@@ -31,7 +31,9 @@ int RoundToPixels(double v) { return static_cast<int>(std::lround(v)); }
 IGraphics::IGraphics(iplug::IEditorDelegate& delegate, int width, int height, int fps, float scale)
     : mDelegate(&delegate), mWidth(std::max(1, width)), mHeight(std::max(1, height)),
       mFPS(fps > 0 ? fps : 60), mDrawScale(SaneScale(scale)) {
-  mBackend = std::make_unique<ImageBackend>(WindowWidth(), WindowHeight());
+  mSurfaceWidth = WindowWidth();
+  mSurfaceHeight = WindowHeight();
+  mBackend = std::make_unique<ImageBackend>(mSurfaceWidth, mSurfaceHeight);
   mDelegate->GetMessageBoxService().SetResponder(
       [this](const iplug::MessageBoxRequest& request) { return RunMessageBox(request); });
 }
@@ -48,12 +50,13 @@ IGraphics::~IGraphics() {
 void IGraphics::SetBackend(std::unique_ptr<GraphicsBackend> backend) {
   if (!backend) return;
   mBackend = std::move(backend);
-  mBackend->SetSurfaceSize(WindowWidth(), WindowHeight());
+  SetSurfaceSize(WindowWidth(), WindowHeight());
   mBackend->SetCursor(mCursor);
   mRedrawAll = true;
 }
 
 float IGraphics::GetPlatformWindowScale() const {
+  if (mHostScreenScale > 0.f) return mHostScreenScale;
   const float s = mBackend ? mBackend->GetScreenScale() : 1.f;
   return std::isfinite(s) && s > 0.f ? s : 1.f;
 }
@@ -62,6 +65,28 @@ int IGraphics::WindowWidth() const { return RoundToPixels(double(mWidth) * GetTo
 int IGraphics::WindowHeight() const { return RoundToPixels(double(mHeight) * GetTotalScale()); }
 
 void IGraphics::Resize(int width, int height, float scale, bool needsPlatformResize) {
+  ApplySize(width, height, scale, needsPlatformResize, false);
+}
+
+void IGraphics::SetScreenScaleFromHost(float scale, bool needsPlatformResize) {
+  const float before = GetPlatformWindowScale();
+  mHostScreenScale = std::isfinite(scale) && scale > 0.f ? scale : 1.f;
+  if (GetPlatformWindowScale() != before) ApplySize(mWidth, mHeight, mDrawScale, needsPlatformResize, true);
+}
+
+void IGraphics::SetWindowSizeFromHost(int width, int height) {
+  if (width < 1 || height < 1 || (width == mSurfaceWidth && height == mSurfaceHeight)) return;
+  SetSurfaceSize(width, height);
+  mRedrawAll = true;
+}
+
+void IGraphics::SetSurfaceSize(int width, int height) {
+  mSurfaceWidth = width;
+  mSurfaceHeight = height;
+  mBackend->SetSurfaceSize(width, height);
+}
+
+void IGraphics::ApplySize(int width, int height, float scale, bool needsPlatformResize, bool force) {
   width = std::max(1, width);
   height = std::max(1, height);
   scale = SaneScale(scale);
@@ -72,11 +97,11 @@ void IGraphics::Resize(int width, int height, float scale, bool needsPlatformRes
     mDelegate->ConstrainEditorResize(windowW, windowH);
     scale = SaneScale(std::min(float(windowW) / (float(width) * screen), float(windowH) / (float(height) * screen)));
   }
-  if (width == mWidth && height == mHeight && scale == mDrawScale) return;
+  if (!force && width == mWidth && height == mHeight && scale == mDrawScale) return;
   mWidth = width;
   mHeight = height;
   mDrawScale = scale;
-  mBackend->SetSurfaceSize(WindowWidth(), WindowHeight());
+  SetSurfaceSize(WindowWidth(), WindowHeight());
   if (needsPlatformResize) mBackend->RequestWindowSize(WindowWidth(), WindowHeight());
   mRedrawAll = true;
   if (mDelegate) mDelegate->EditorResizeFromUI(windowW, windowH, needsPlatformResize);

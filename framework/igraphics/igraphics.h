@@ -67,10 +67,11 @@ class IGraphics : public iplug::IEditorView {
   IRECT GetBounds() const { return {0.f, 0.f, float(mWidth), float(mHeight)}; }
   int FPS() const { return mFPS; }
   float GetDrawScale() const { return mDrawScale; }
-  // The screen scale the backend reports (device pixels per window pixel).
+  // The screen scale (device pixels per window pixel): the host's once it gave one, else the
+  // backend's reading.
   float GetPlatformWindowScale() const;
   float GetTotalScale() const { return mDrawScale * GetPlatformWindowScale(); }
-  // The window's size in device pixels.
+  // The drawing's size in device pixels: the window's, unless the host gave it a pixel more or less.
   int WindowWidth() const;
   int WindowHeight() const;
 
@@ -78,6 +79,14 @@ class IGraphics : public iplug::IEditorView {
   // size (design x scale x screen scale); the scale then follows the adjusted size. Mouse capture
   // and open gestures survive. needsPlatformResize asks the window (and host) for the new size.
   void Resize(int width, int height, float scale, bool needsPlatformResize = true);
+  // The host's UI scale replaces the backend's reading from now on (0, negative or not finite
+  // count as 1). The draw scale stays: the window takes design x draw scale x the new screen
+  // scale, as ConstrainEditorResize allows, asking the host with needsPlatformResize.
+  void SetScreenScaleFromHost(float scale, bool needsPlatformResize) override;
+  // The window takes exactly this size in device pixels (what the host gave and the delegate
+  // accepted), also where the draw scale covers a pixel less or more; the rest shows the base
+  // colour. The host is not asked again.
+  void SetWindowSizeFromHost(int width, int height) override;
   // Kept for the layout's sake; the layout never changes with the size, so only scaling happens.
   void SetLayoutOnResize(bool layoutOnResize) { mLayoutOnResize = layoutOnResize; }
   bool GetLayoutOnResize() const { return mLayoutOnResize; }
@@ -239,6 +248,12 @@ class IGraphics : public iplug::IEditorView {
   void BeginFrameContext();
   void EndFrameContext();
 
+  // Design size and draw scale, the window adjusted by the delegate; force applies them also when
+  // they did not change (the screen scale did).
+  void ApplySize(int width, int height, float scale, bool needsPlatformResize, bool force);
+  // The backend's surface (and window) in device pixels.
+  void SetSurfaceSize(int width, int height);
+
   // Event internals (igraphics_events.cpp).
   void BeginGesture(IControl* control);
   void EndGesture();
@@ -254,6 +269,9 @@ class IGraphics : public iplug::IEditorView {
   int mHeight;
   int mFPS;
   float mDrawScale;
+  float mHostScreenScale = 0.f;  // 0 until the host gives its UI scale
+  int mSurfaceWidth = 0;         // the window's size in device pixels
+  int mSurfaceHeight = 0;
   bool mLayoutOnResize = false;
 
   std::vector<std::unique_ptr<IControl>> mControls;

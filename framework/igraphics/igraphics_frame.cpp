@@ -68,7 +68,7 @@ bool IGraphics::DrawFrame() {
   if (mMessageBox && mMessageBox->TakeDirty()) dirty.push_back(GetBounds());
 
   const float scale = GetTotalScale();
-  const IRECT whole{0.f, 0.f, float(WindowWidth()), float(WindowHeight())};
+  const IRECT whole{0.f, 0.f, float(mSurfaceWidth), float(mSurfaceHeight)};
   std::vector<IRECT> device;
   if (mRedrawAll) {
     device.push_back(whole);

@@ -29,6 +29,12 @@ class IEditorView {
   // Once per frame period: the waiting events, then one frame.
   virtual void OnFrameTimer() {}
   virtual int GetFrameIntervalMs() const { return 16; }
+  // Main thread, while open. The window takes exactly this size in device pixels: the size the
+  // host gave and the plug-in accepted.
+  virtual void SetWindowSizeFromHost(int width, int height) { (void)width; (void)height; }
+  // Main thread, while open. The host's UI scale replaces the platform's reading of the screen
+  // scale; with needsPlatformResize the host is asked for the window's new size.
+  virtual void SetScreenScaleFromHost(float scale, bool needsPlatformResize) { (void)scale; (void)needsPlatformResize; }
 };
 
 }  // namespace iplug

@@ -1,7 +1,11 @@
 #include "framework/vst3/editor_plug_view.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "framework/igraphics/igraphics.h"
 #include "framework/igraphics/x11_backend.h"
@@ -11,6 +15,16 @@
 namespace vst3 {
 
 using namespace Steinberg;
+
+namespace {
+
+// The side of a host's rectangle, or a coordinate moved by one, kept inside int32: a host may send
+// any four numbers.
+int32 Clamped(std::int64_t value) {
+  return static_cast<int32>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
 
 EditorPlugView::EditorPlugView(iplug::IPlugVST3& plug) : mPlug(plug), mOwnFrames(plug.HostCallLock()) {
   mPlug.addRef();
@@ -27,6 +41,11 @@ tresult EditorPlugView::queryInterface(const TUID iid, void** obj) {
   if (SameUid(iid, FUnknown::iid) || SameUid(iid, IPlugView::iid)) {
     addRef();
     *obj = static_cast<IPlugView*>(this);
+    return kResultOk;
+  }
+  if (SameUid(iid, IPlugViewContentScaleSupport::iid)) {
+    addRef();
+    *obj = static_cast<IPlugViewContentScaleSupport*>(this);
     return kResultOk;
   }
   *obj = nullptr;
@@ -60,6 +79,12 @@ tresult EditorPlugView::attached(void* parent, FIDString type) {
     if (mPlug.OpenWindow(parent) == nullptr) return kResultFalse;
     mAttached = true;
     mPlug.ViewAttached(this, mFrameLoop.get());
+    const bool hostSized = mHostWidth > 0;
+    if (iplug::IEditorView* editor = mPlug.GetEditorView(); editor != nullptr && mContentScale > 0.f) {
+      // A size the host gave holds already at its scale; otherwise the host is asked for the size.
+      editor->SetScreenScaleFromHost(mContentScale, !hostSized);
+    }
+    if (hostSized) FollowHostSize(std::exchange(mHostWidth, 0), std::exchange(mHostHeight, 0));
     StartWindowDriver();
     // The first frame now, so the window never shows what was under it.
     if (iplug::IEditorView* editor = mPlug.GetEditorView()) editor->OnFrameTimer();
@@ -143,7 +168,38 @@ tresult EditorPlugView::onSize(ViewRect* newSize) {
     if (newSize == nullptr || newSize->right <= newSize->left || newSize->bottom <= newSize->top)
       return kInvalidArgument;
     std::lock_guard lock(mPlug.HostCallLock());
-    mPlug.OnParentWindowResize(newSize->right - newSize->left, newSize->bottom - newSize->top);
+    const int width = Clamped(std::int64_t{newSize->right} - newSize->left);
+    const int height = Clamped(std::int64_t{newSize->bottom} - newSize->top);
+    if (mAttached) {
+      FollowHostSize(width, height);
+      return kResultOk;
+    }
+    // The window opens at the stored size, which getSize reports meanwhile; the plug-in sees the
+    // host's size itself once the window is open (its screen scale is known only then).
+    int accepted = width;
+    int acceptedHeight = height;
+    mPlug.ConstrainEditorResize(accepted, acceptedHeight);
+    mPlug.SetEditorSize(accepted, acceptedHeight);
+    mHostWidth = width;
+    mHostHeight = height;
+    return kResultOk;
+  });
+}
+
+void EditorPlugView::FollowHostSize(int width, int height) {
+  mPlug.OnParentWindowResize(width, height);
+  if (iplug::IEditorView* editor = mPlug.GetEditorView()) {
+    editor->SetWindowSizeFromHost(mPlug.GetEditorWidth(), mPlug.GetEditorHeight());
+  }
+}
+
+tresult EditorPlugView::setContentScaleFactor(ScaleFactor factor) {
+  return Guarded([&] {
+    std::lock_guard lock(mPlug.HostCallLock());
+    mContentScale = std::isfinite(factor) && factor > 0.f ? factor : 1.f;
+    if (mAttached) {
+      if (iplug::IEditorView* editor = mPlug.GetEditorView()) editor->SetScreenScaleFromHost(mContentScale, true);
+    }
     return kResultOk;
   });
 }
@@ -169,11 +225,11 @@ tresult EditorPlugView::checkSizeConstraint(ViewRect* rect) {
   return Guarded([&] {
     if (rect == nullptr) return kInvalidArgument;
     std::lock_guard lock(mPlug.HostCallLock());
-    int width = rect->right - rect->left;
-    int height = rect->bottom - rect->top;
+    int width = Clamped(std::int64_t{rect->right} - rect->left);
+    int height = Clamped(std::int64_t{rect->bottom} - rect->top);
     mPlug.ConstrainEditorResize(width, height);
-    rect->right = rect->left + width;
-    rect->bottom = rect->top + height;
+    rect->right = Clamped(std::int64_t{rect->left} + width);
+    rect->bottom = Clamped(std::int64_t{rect->top} + height);
     return kResultOk;
   });
 }

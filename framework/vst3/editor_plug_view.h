@@ -4,7 +4,9 @@
 // event handler, the frame loop through a timer at the editor's frame rate, and the idle timer
 // moved to the frame's loop while attached. A host that offers no run loop gets a thread of ours
 // that runs the frames (events included) under the plug-in's host-call lock, so the editor is
-// never touched by two threads at once. Every IPlugView method: the host's UI thread.
+// never touched by two threads at once. The editor's window follows every size the host gives
+// (onSize), also one given before attached, and the host's UI scale (setContentScaleFactor)
+// replaces the desktop's reading. Every IPlugView method: the host's UI thread.
 
 #include <atomic>
 
@@ -22,7 +24,9 @@ class IPlugVST3;
 
 namespace vst3 {
 
-class EditorPlugView final : public Steinberg::IPlugView, private iplug::ITimerClient {
+class EditorPlugView final : public Steinberg::IPlugView,
+                             public Steinberg::IPlugViewContentScaleSupport,
+                             private iplug::ITimerClient {
  public:
   // Holds a reference to the plug-in for its lifetime; starts with one reference for the host.
   explicit EditorPlugView(iplug::IPlugVST3& plug);
@@ -35,6 +39,7 @@ class EditorPlugView final : public Steinberg::IPlugView, private iplug::ITimerC
 
   Steinberg::tresult isPlatformTypeSupported(Steinberg::FIDString type) override;
   // parent: the host's X11 window id. kResultFalse when no editor window could be made there.
+  // A UI scale and a size the host gave before apply once the window is open.
   Steinberg::tresult attached(void* parent, Steinberg::FIDString type) override;
   // Stops the frames and the event handler, closes the editor (OnUIClose first), then the
   // window and its connection go.
@@ -43,11 +48,16 @@ class EditorPlugView final : public Steinberg::IPlugView, private iplug::ITimerC
   Steinberg::tresult onKeyDown(Steinberg::char16 key, Steinberg::int16 keyCode, Steinberg::int16 modifiers) override;
   Steinberg::tresult onKeyUp(Steinberg::char16 key, Steinberg::int16 keyCode, Steinberg::int16 modifiers) override;
   Steinberg::tresult getSize(Steinberg::ViewRect* size) override;
+  // Attached: the plug-in's OnParentWindowResize, then the window takes the size it accepted.
+  // Before: the size the plug-in accepts is kept for the opening.
   Steinberg::tresult onSize(Steinberg::ViewRect* newSize) override;
   Steinberg::tresult onFocus(Steinberg::TBool state) override;
   Steinberg::tresult setFrame(Steinberg::IPlugFrame* frame) override;
   Steinberg::tresult canResize() override;
   Steinberg::tresult checkSizeConstraint(Steinberg::ViewRect* rect) override;
+  // 0, negative or not finite counts as 1. While attached the window scale is kept and the host
+  // is asked for the window's new size.
+  Steinberg::tresult setContentScaleFactor(ScaleFactor factor) override;
 
   // Asks the host to give the view this size; true when it did.
   bool ResizeFrame(int width, int height);
@@ -62,6 +72,8 @@ class EditorPlugView final : public Steinberg::IPlugView, private iplug::ITimerC
   void StopWindowDriver();
   // Our own frame thread's tick; the host-call lock is held.
   void OnTimerTick() override;
+  // With the host-call lock held and the editor open: the host's window has this size.
+  void FollowHostSize(int width, int height);
 
   std::atomic<Steinberg::uint32> mRefCount{1};
   iplug::IPlugVST3& mPlug;
@@ -72,6 +84,11 @@ class EditorPlugView final : public Steinberg::IPlugView, private iplug::ITimerC
   RunLoopEventHandler mEventHandler;
   BackgroundTimerSource mOwnFrames;
   bool mOwnFramesRunning = false;
+  // The host's UI scale, applied at every opening (0: none given), and a size it gave while no
+  // window was open (0: none).
+  float mContentScale = 0.f;
+  int mHostWidth = 0;
+  int mHostHeight = 0;
 };
 
 }  // namespace vst3

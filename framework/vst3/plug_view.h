@@ -49,4 +49,14 @@ class IPlugFrame : public FUnknown {
 
 inline constexpr Uid kPlugViewContentScaleSupportIid = MakeUid(0x65ED9690, 0x8AC44525, 0x8AADEF7A, 0x72EA703F);
 
+// Plug-in side, asked of the view; the host's UI thread. The host's UI scale (device pixels per
+// logical pixel), before or after attached; the view's sizes stay in physical pixels.
+class IPlugViewContentScaleSupport : public FUnknown {
+ public:
+  using ScaleFactor = float;
+  virtual tresult setContentScaleFactor(ScaleFactor factor) = 0;
+
+  static constexpr Uid iid = kPlugViewContentScaleSupportIid;
+};
+
 }  // namespace Steinberg

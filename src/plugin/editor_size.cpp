@@ -41,6 +41,11 @@ bool ConstrainEditorSize(int& width, int& height, float screenScale) {
   return width == proposedWidth && height == proposedHeight;
 }
 
+EditorSize DesignSizeAtScale(float windowScale) {
+  return {RoundToInt(static_cast<float>(kEditorDesignWidth) * windowScale),
+          RoundToInt(static_cast<float>(kEditorDesignHeight) * windowScale)};
+}
+
 EditorSize StateEditorSize(bool editorOpen, float drawScale, int storedWidth, int storedHeight, float screenScale) {
   if (editorOpen) {
     return {static_cast<std::int32_t>(std::trunc(std::clamp(kEditorDesignWidth * drawScale, 0.0f, 1e9f))),

@@ -21,6 +21,10 @@ struct EditorSize {
   std::int32_t height = 0;
 };
 
+// 880 x 628 times a window scale, each side rounded half away from zero and kept inside an int's
+// range; 0 x 0 for a scale that is not finite.
+EditorSize DesignSizeAtScale(float windowScale);
+
 // The size a state chunk stores, without the screen's scale: with the editor open, the design
 // size times the draw scale (truncated); closed, the stored window size divided by the screen
 // scale (rounded, halves away from zero).

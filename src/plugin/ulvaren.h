@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/igraphics/icolor.h"
 #include "framework/igraphics/icontrol.h"
 #include "framework/iplug/wdl_string.h"
 #include "framework/vst3/gain_reduction.h"
@@ -57,6 +58,9 @@ class Ulvaren final : public iplug::IPlugVST3, public Presonus::IGainReductionIn
   void OnUIClose() override;
   void OnParamChangeUI(int paramIdx, iplug::EParamSource source = iplug::kUnknown) override;
   bool ConstrainEditorResize(int& width, int& height) const override;
+  // The host resized the window holding the open editor: the drawing scales to fit the
+  // constrained size, without asking the host again. Nothing without an open editor.
+  void OnParentWindowResize(int width, int height) override;
 
   // --- For the editor and the preset store (main thread) ---------------------------------------
   // Sets a parameter from its plain value and tells the host, as an editor control does.
@@ -85,6 +89,19 @@ class Ulvaren final : public iplug::IPlugVST3, public Presonus::IGainReductionIn
   void DeletePreset(const PresetEntry& entry);
   void DeletePresetByName(const std::string& name);
   int GetAccentColorIndex() const { return mAccentColorIndex.load(std::memory_order_relaxed); }
+
+  // --- Window scale and accent colour (main thread; ulvaren_window.cpp) --------------------------
+  // An index outside 0..5 becomes 0; a change makes the next idle tick lay the editor out anew.
+  void SetAccentColorIndex(int index);
+  // The accent's row, or for "DAW color" the host's track colour brought to a luma of 47..200.
+  iplug::igraphics::IColor GetAccentColor(int alpha) const;
+  // 1 for the 880 x 628 design size: the open editor's, else the stored window size's.
+  float GetWindowScale() const;
+  // The open editor takes the scale (within the size limits) and asks the host for the window's
+  // size; nothing while the editor is closed, or for a scale that is no positive finite number.
+  void SetWindowScale(float scale);
+  // The settings menu's choice of a window scale.
+  void OnWindowScaleChosen(float scale) { SetWindowScale(scale); }
   // [main thread] The instance's update check; the update pill polls its published state.
   halvorsk::updates::UpdateCheck* GetUpdateCheck() const { return mUpdateCheck.get(); }
   std::int32_t GetTrackColor() const { return mTrackColor; }
@@ -113,6 +130,8 @@ class Ulvaren final : public iplug::IPlugVST3, public Presonus::IGainReductionIn
   void ForgetShownTexts();
   void LayoutFunc(iplug::igraphics::IGraphics* graphics);
   void UpdateTrack();
+  // The track as the VST 3 channel context reports it.
+  ulvaren::plugin::ChannelTrack ChannelContextTrack() const;
   void ReportLatency();
   void DoLoadPreset(const PresetEntry& entry);
   void DoSavePreset(const std::string& name, bool confirm);

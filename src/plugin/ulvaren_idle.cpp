@@ -78,8 +78,10 @@ void Ulvaren::OnIdle() {
   }
 }
 
+ChannelTrack Ulvaren::ChannelContextTrack() const { return {GetChannelName(), GetChannelIndex(), GetChannelColor()}; }
+
 void Ulvaren::UpdateTrack() {
-  const ChannelTrack channel{GetChannelName(), GetChannelIndex(), GetChannelColor()};
+  const ChannelTrack channel = ChannelContextTrack();
   if (mAccentColorIndex.load(std::memory_order_relaxed) == kAccentFollowsTrack) {
     const std::int32_t rgb = TrackColor(mReaperHost, channel);
     if (rgb != mTrackColor) {

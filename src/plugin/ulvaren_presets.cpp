@@ -63,10 +63,6 @@ bool HoldsStateChunk(const std::vector<std::uint8_t>& state) {
   return tag == kStateChunkTag;
 }
 
-int RoundedSide(int designSide, float scale) {
-  return static_cast<int>(std::lround(static_cast<float>(designSide) * scale));
-}
-
 iplug::EMsgBoxResult ShowBox(Ulvaren& plug, const std::string& text, const char* caption, iplug::EMsgBoxType type) {
   iplug::igraphics::IGraphics* ui = plug.GetUI();
   if (ui == nullptr) return iplug::kNoResult;
@@ -269,28 +265,17 @@ void Ulvaren::RestoreWindowScale(std::int32_t restoredWidth) {
   if (restoredWidth <= 0) return;
   // No window is wider than the largest design-scaled one, so no stored width can overflow here.
   const float target = static_cast<float>(std::min(restoredWidth, kEditorMaxWidth)) / kEditorDesignWidth;
-  iplug::igraphics::IGraphics* ui = Editor();
-  const float screen = UsableScreenScale(mScreenScale);
-  float current = 1.0f;
-  if (ui != nullptr) {
-    current = std::trunc(kEditorDesignWidth * ui->GetDrawScale()) / kEditorDesignWidth;
-  } else if (GetEditorWidth() > 0) {
-    current = static_cast<float>(GetEditorWidth()) / (screen * kEditorDesignWidth);
-  }
-  if (std::fabs(target - current) <= kWindowScaleTolerance) return;
-
-  int width = RoundedSide(kEditorDesignWidth, target);
-  int height = RoundedSide(kEditorDesignHeight, target);
-  ConstrainEditorResize(width, height);
-  if (ui != nullptr) {
-    // The open window takes the new size and asks the host for it; the size it stores is what
-    // the next opening uses.
-    ui->Resize(kEditorDesignWidth, kEditorDesignHeight,
-               std::min(static_cast<float>(height) / kEditorDesignHeight, static_cast<float>(width) / kEditorDesignWidth),
-               true);
+  if (std::fabs(target - GetWindowScale()) <= kWindowScaleTolerance) return;
+  if (Editor() != nullptr) {
+    SetWindowScale(target);
     return;
   }
-  const EditorSize window = WindowSizeForRestoredSize(width, height, screen);
+  // Closed, the size is kept for the next opening, at the screen scale seen last.
+  const EditorSize design = DesignSizeAtScale(target);
+  int width = design.width;
+  int height = design.height;
+  ConstrainEditorResize(width, height);
+  const EditorSize window = WindowSizeForRestoredSize(width, height, mScreenScale);
   int windowWidth = window.width;
   int windowHeight = window.height;
   ConstrainEditorResize(windowWidth, windowHeight);

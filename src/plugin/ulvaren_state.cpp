@@ -31,9 +31,7 @@ int Ulvaren::UnserializeState(const iplug::IByteChunk& chunk, int startPos) {
   // Nothing is applied from a damaged chunk.
   if (read.kind == StateChunkKind::kDamaged) return -1;
 
-  if (mAccentColorIndex.exchange(fields.accentColorIndex, std::memory_order_relaxed) != fields.accentColorIndex) {
-    mAccentColorChanged.store(true, std::memory_order_relaxed);
-  }
+  SetAccentColorIndex(fields.accentColorIndex);
 
   mRestoredEditorWidth = fields.editorWidth;
   mRestoredEditorHeight = fields.editorHeight;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "src/plugin/state_chunk.h"
@@ -87,6 +88,16 @@ class LocalUlvaren : public ::testing::Test {
     return Planar<double>(static_cast<std::size_t>(channels), std::vector<double>(frames, level));
   }
   void Tick() { plug->OnTimerTick(); }
+
+  // The editor size the state chunk stores: width and height after its tag, version and accent.
+  std::pair<std::int32_t, std::int32_t> SavedEditorSize() {
+    iplug::IByteChunk chunk;
+    EXPECT_TRUE(plug->SerializeState(chunk));
+    std::int32_t w = 0, h = 0;
+    chunk.Get(&w, 12);
+    chunk.Get(&h, 16);
+    return {w, h};
+  }
 
   // Restores a chunk as another instance saved it: the current parameter values with the given
   // accent, preset name and editor size.

@@ -23,14 +23,6 @@ class UlvarenEditor : public LocalUlvaren {
     EXPECT_NE(plug->OpenWindow(nullptr), nullptr);
     return plug->GetUI();
   }
-  std::pair<std::int32_t, std::int32_t> SavedSize() {
-    iplug::IByteChunk chunk;
-    EXPECT_TRUE(plug->SerializeState(chunk));
-    std::int32_t w = 0, h = 0;
-    chunk.Get(&w, 12);
-    chunk.Get(&h, 16);
-    return {w, h};
-  }
   // What the layout would attach: the header title and the status line.
   void AttachTexts(IGraphics* ui) {
     title = static_cast<ITextControl*>(ui->AttachControl(new ITextControl({0, 0, 200, 20}), kCtrlTagTitle));
@@ -56,7 +48,7 @@ TEST_F(UlvarenEditor, DrawScaleFollowsTheStoredSizeAndTheStateSavesTheDesignSize
   }
   IGraphics* ui = Open();
   ui->Resize(880, 628, 1.5f, false);  // window scale 1.5
-  EXPECT_EQ(SavedSize(), std::make_pair(1320, 942));
+  EXPECT_EQ(SavedEditorSize(), std::make_pair(1320, 942));
 }
 
 TEST_F(UlvarenEditor, ScreenScaleIsTakenAtTheTickAndLeftOutOfTheSavedSize) {
@@ -65,7 +57,7 @@ TEST_F(UlvarenEditor, ScreenScaleIsTakenAtTheTickAndLeftOutOfTheSavedSize) {
   Tick();
   plug->CloseWindow();
   plug->SetEditorSize(2640, 1884);  // window pixels: 1.5 x design x 2
-  EXPECT_EQ(SavedSize(), std::make_pair(1320, 942));
+  EXPECT_EQ(SavedEditorSize(), std::make_pair(1320, 942));
   // A restored size becomes window pixels at that screen scale.
   Restore(5, "", 1100, 785);
   EXPECT_EQ(plug->GetEditorWidth(), 2200);

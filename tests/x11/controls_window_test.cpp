@@ -12,6 +12,7 @@
 #include "tests/host/component_handler.h"
 #include "tests/host/host_context.h"
 #include "tests/x11/controls_plug.h"
+#include "tests/x11/host_instance.h"
 #include "tests/x11/x11_test_host.h"
 
 namespace x11test {
@@ -27,9 +28,7 @@ class ControlsWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     plug = new ControlsPlug;
-    ASSERT_EQ(static_cast<Vst::IComponent*>(plug)->initialize(context.Unknown()), kResultOk);
-    ASSERT_EQ(static_cast<Vst::IEditController*>(plug)->initialize(context.Unknown()), kResultOk);
-    ASSERT_EQ(plug->setComponentHandler(&handler), kResultOk);
+    ASSERT_TRUE(InitializeLikeAHost(*plug, context.Unknown(), &handler));
     view = AttachEditorView(*plug, host, frame, &child);
     ASSERT_TRUE(view);
     loop.RunFor(100);
@@ -38,10 +37,7 @@ class ControlsWindow : public ::testing::Test {
     if (view) {
       EXPECT_TRUE(DetachEditorView(view));
     }
-    plug->setComponentHandler(nullptr);
-    static_cast<Vst::IEditController*>(plug)->terminate();
-    static_cast<Vst::IComponent*>(plug)->terminate();
-    EXPECT_EQ(static_cast<Vst::IComponent*>(plug)->release(), 0u);
+    EXPECT_EQ(TerminateLikeAHost(*plug), 0u);
   }
   // The handler's edits of the pill: "begin", "perform <value>", "end".
   Strings PillEdits() const {

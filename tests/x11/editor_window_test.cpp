@@ -18,6 +18,7 @@
 #include "framework/vst3/editor_plug_view.h"
 #include "tests/host/component_handler.h"
 #include "tests/host/host_context.h"
+#include "tests/x11/host_instance.h"
 #include "tests/x11/scene_plug.h"
 #include "tests/x11/x11_test_host.h"
 
@@ -58,15 +59,10 @@ class EditorWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     plug = new ScenePlug;
-    ASSERT_EQ(static_cast<Vst::IComponent*>(plug)->initialize(context.Unknown()), kResultOk);
-    ASSERT_EQ(static_cast<Vst::IEditController*>(plug)->initialize(context.Unknown()), kResultOk);
-    ASSERT_EQ(plug->setComponentHandler(&handler), kResultOk);
+    ASSERT_TRUE(InitializeLikeAHost(*plug, context.Unknown(), &handler));
   }
   void TearDown() override {
-    plug->setComponentHandler(nullptr);
-    static_cast<Vst::IEditController*>(plug)->terminate();
-    static_cast<Vst::IComponent*>(plug)->terminate();
-    EXPECT_EQ(static_cast<Vst::IComponent*>(plug)->release(), 0u);
+    EXPECT_EQ(TerminateLikeAHost(*plug), 0u);
     EXPECT_EQ(frame.ForeignRefs(), 0u);
     EXPECT_EQ(loop.ForeignRefs(), 0u);
   }

@@ -14,6 +14,7 @@
 #include "tests/host/component_handler.h"
 #include "tests/host/host_context.h"
 #include "tests/host/process_block.h"
+#include "tests/x11/host_instance.h"
 #include "tests/x11/x11_test_host.h"
 
 namespace x11test {
@@ -50,9 +51,7 @@ TEST(LimiterMetersWindow, ALoudToneFillsTheReductionBarAndLiftsTheOutputToTheCei
   context.OfferRunLoop(&loop);
 
   auto* plug = new Ulvaren(iplug::InstanceInfo{});
-  ASSERT_EQ(plug->initialize(context.Unknown()), kResultOk);
-  ASSERT_EQ(plug->initialize(context.Unknown()), kResultOk);
-  ASSERT_EQ(plug->setComponentHandler(&handler), kResultOk);
+  ASSERT_TRUE(InitializeLikeAHost(*plug, context.Unknown(), &handler));
   for (auto [param, plain] : {std::pair{kLimiterThreshold, -10.0}, std::pair{kLimiterCeiling, -0.3}}) {
     const auto id = static_cast<ParamID>(param);
     plug->setParamNormalized(id, plug->plainParamToNormalized(id, plain));
@@ -119,10 +118,7 @@ TEST(LimiterMetersWindow, ALoudToneFillsTheReductionBarAndLiftsTheOutputToTheCei
   view.Reset();
   plug->setProcessing(false);
   plug->setActive(false);
-  plug->setComponentHandler(nullptr);
-  plug->terminate();
-  plug->terminate();
-  EXPECT_EQ(plug->release(), 0u);
+  EXPECT_EQ(TerminateLikeAHost(*plug), 0u);
 }
 
 }  // namespace

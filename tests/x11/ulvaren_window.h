@@ -9,6 +9,7 @@
 #include "src/plugin/ulvaren.h"
 #include "tests/host/component_handler.h"
 #include "tests/host/host_context.h"
+#include "tests/x11/host_instance.h"
 // Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
 #include "tests/x11/x11_test_host.h"
 
@@ -22,18 +23,15 @@ class UlvarenWindow : public ::testing::Test {
   void SetUp() override {
     context.OfferRunLoop(&loop);
     plug = new Ulvaren(iplug::InstanceInfo{});
-    ASSERT_EQ(plug->initialize(context.Unknown()), kResultOk);
-    ASSERT_EQ(plug->initialize(context.Unknown()), kResultOk);
-    ASSERT_EQ(plug->setComponentHandler(&handler), kResultOk);
+    ASSERT_TRUE(InitializeLikeAHost(*plug, context.Unknown(), &handler));
   }
   void TearDown() override {
     if (view) {
       EXPECT_TRUE(DetachEditorView(view));
     }
-    plug->setComponentHandler(nullptr);
-    plug->terminate();
-    plug->terminate();
-    plug->release();
+    EXPECT_EQ(TerminateLikeAHost(*plug), 0u);
+    EXPECT_EQ(frame.ForeignRefs(), 0u);
+    EXPECT_EQ(loop.ForeignRefs(), 0u);
   }
   // The editor in the host's window; child is the plug-in's window.
   void OpenView() {
