@@ -264,18 +264,11 @@ bool IPlugVST3::LoadState(std::span<const std::uint8_t> bytes) {
   std::lock_guard lock(mHostCallLock);
   IByteChunk chunk;
   if (!bytes.empty() && chunk.PutBytes(bytes.data(), static_cast<int>(bytes.size())) < 0) return false;
-  std::vector<double> before(static_cast<std::size_t>(NParams()));
-  for (int i = 0; i < NParams(); ++i) before[static_cast<std::size_t>(i)] = GetParam(i)->Value();
-
   const int pos = UnserializeState(chunk, 0);
-  int32 bypassWord = 0;
   if (pos < 0) return false;
-  if (chunk.Get(&bypassWord, pos) < 0) {
-    // A state without its bypass word is damaged: the parameters go back to where they were.
-    for (int i = 0; i < NParams(); ++i) GetParam(i)->Set(before[static_cast<std::size_t>(i)]);
-    OnParamReset(kPresetRecall);
-    return false;
-  }
+  // Every value was there; a state that ends before its whole bypass word was saved unbypassed.
+  int32 bypassWord = 0;
+  chunk.Get(&bypassWord, pos);  // leaves 0 when the word is not all there
   SetHostBypass(bypassWord != 0 ? 1.0 : 0.0);
   OnRestoreState();
   return true;

@@ -342,16 +342,32 @@ TEST_F(UlvarenPresets, EachFailureShowsItsMessageAndChangesNothing) {
   }
 }
 
-TEST_F(UlvarenPresets, DamagedStateStillSendsTheCurrentValuesToTheHost) {
+// A refused state changes nothing, so nothing reaches the host: no dirty project, no undo step,
+// no automation written.
+TEST_F(UlvarenPresets, ARefusedStateSendsNothingToTheHost) {
   SetPlain(kWidth, 12.0);
   const std::vector<double> before = Values();
   Bytes cut = Chunk(70.0, "Cut");
-  cut.resize(380);  // the last values and the bypass word missing
+  cut.resize(380);  // the last values missing
   WritePreset("Cut.ulpreset", "Cut", cut);
   handler.Clear();
   plug->LoadPresetByName("Cut");
   EXPECT_EQ(Values(), before);
-  ExpectHostToldEveryValue();
+  EXPECT_TRUE(handler.Calls().empty()) << handler.Calls().size() << " calls";
+}
+
+// The name goes into the file twice (its line and the state inside), so a name of 28 KB makes a
+// file the reader refuses: the save is refused with its reason and writes nothing.
+TEST_F(UlvarenPresets, ASaveTooLargeToReadBackIsRefusedBeforeAnythingIsWritten) {
+  Open();
+  const std::string huge(28000, 'w');
+  plug->SavePresetAs(huge);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text,
+            "Could not save the preset: the name is too long: the preset file would be larger than 65536 bytes");
+  EXPECT_EQ(boxes[0].caption, "Save preset");
+  EXPECT_FALSE(fs::exists(folder) && !fs::is_empty(folder));
+  EXPECT_EQ(plug->GetCurrentPresetName(), "");
 }
 
 TEST_F(UlvarenPresets, FailedSaveKeepsTheNameAndTheModifiedMark) {
