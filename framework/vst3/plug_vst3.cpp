@@ -41,7 +41,8 @@ IPlugVST3::IPlugVST3(const InstanceInfo& /*info*/, const Config& config)
 }
 
 IPlugVST3::~IPlugVST3() {
-  // The timer sources are members: no tick may reach the plug-in once they start going away.
+  // Normally stopped already by the last release; the timer sources are members, so no tick may
+  // reach the plug-in once they start going away.
   DetachIdleTimer();
 }
 
@@ -103,6 +104,13 @@ tresult IPlugVST3::OnInitialize() {
   return kResultOk;
 }
 
+void IPlugVST3::OnLastRelease() {
+  std::lock_guard lock(mHostCallLock);
+  mIdleWanted = false;
+  DetachIdleTimer();
+  mHostLoopTimer.SetLoop(nullptr);
+}
+
 void IPlugVST3::OnTerminate() {
   std::lock_guard lock(mHostCallLock);
   mIdleWanted = false;
@@ -135,14 +143,16 @@ void IPlugVST3::ViewRemoved(vst3::EditorPlugView* view) {
 }
 
 tresult IPlugVST3::OnSetupProcessing(const ProcessSetup& setup) {
-  std::lock_guard lock(mHostCallLock);
+  std::lock_guard hostCall(mHostCallLock);
+  std::lock_guard processing(mProcessingLock);
   SetupVST3Processing(setup);
   return kResultOk;
 }
 
 tresult IPlugVST3::OnSetProcessing(bool processing) {
   if (processing) return kResultOk;
-  std::lock_guard lock(mHostCallLock);
+  // Hosts may call this on their audio thread: only the processing lock, which no UI step holds.
+  std::lock_guard lock(mProcessingLock);
   ResetProcessing();
   return kResultOk;
 }

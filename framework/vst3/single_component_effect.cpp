@@ -37,6 +37,7 @@ uint32 SingleComponentEffect::release() {
   const uint32 left = mRefCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
   if (left == 0) {
     try {
+      OnLastRelease();
       delete this;
     } catch (...) {
       // A throwing destructor must not unwind into the host.
@@ -80,8 +81,11 @@ tresult SingleComponentEffect::terminate() {
       result = kInternalError;
     }
     mPeer = nullptr;
-    mHandler2.Reset();
-    mHandler.Reset();
+    {
+      std::lock_guard lock(mHandlerLock);
+      mHandler2.Reset();
+      mHandler.Reset();
+    }
     mHostApplication.Reset();
     mHostContext.Reset();
     return result;

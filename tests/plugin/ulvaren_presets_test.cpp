@@ -2,10 +2,13 @@
 // through the state chunk, the replace question over an idle tick, the message texts, and what a
 // failed operation leaves behind. Boxes are answered by a scripted responder.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/igraphics/igraphics.h"
@@ -245,6 +248,33 @@ TEST_F(UlvarenPresets, HostMayCloseTheEditorWhileTheQuestionIsOpen) {
   plug->SavePresetAs("A");
   Tick();  // the rest of the tick runs without the editor
   EXPECT_EQ(plug->GetUI(), nullptr);
+  EXPECT_EQ(plug->GetCurrentPresetName(), "A");
+}
+
+// A host may stop processing on its audio thread while the idle tick shows the replace question:
+// the audio thread must not wait for the box. The responder answers only once setProcessing has
+// returned (or after 5 s, which shows as the failure of a wait).
+TEST_F(UlvarenPresets, StoppingProcessingReturnsWhileTheReplaceQuestionIsOpen) {
+  Start();
+  Open();
+  plug->SavePresetAs("A");
+  plug->SavePresetAs("B");
+  bool returnedWhileOpen = false;
+  std::thread audio;
+  plug->GetMessageBoxService().SetResponder([&](const iplug::MessageBoxRequest&) {
+    std::promise<void> stopped;
+    std::future<void> returned = stopped.get_future();
+    audio = std::thread([&, done = std::move(stopped)]() mutable {
+      plug->setProcessing(false);
+      done.set_value();
+    });
+    returnedWhileOpen = returned.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    return iplug::kYES;
+  });
+  plug->SavePresetAs("A");
+  Tick();
+  if (audio.joinable()) audio.join();
+  EXPECT_TRUE(returnedWhileOpen);
   EXPECT_EQ(plug->GetCurrentPresetName(), "A");
 }
 
