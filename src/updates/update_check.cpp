@@ -33,7 +33,9 @@ std::int64_t NowSeconds() {
       .count();
 }
 
-platform::HttpResult DefaultHttpGet(const std::string& url) { return platform::HttpGet(url, kFeedTimeoutSeconds); }
+platform::HttpResult DefaultHttpGet(const std::string& url, const platform::HttpCancel& cancelled) {
+  return platform::HttpGet(url, kFeedTimeoutSeconds, cancelled);
+}
 
 bool DefaultMayCheck() { return true; }
 
@@ -53,7 +55,7 @@ UpdateCheck::UpdateCheck(Options options) : mOptions(std::move(options)) {
 }
 
 void UpdateCheck::Check() {
-  if (MarkerPresent() || !mOptions.mayCheck()) return;
+  if (StopRequested() || MarkerPresent() || !mOptions.mayCheck()) return;
   UpdateCache cache = ReadCache();
   const std::int64_t now = mOptions.clock();
   if (cache.checkedAt <= now && !IntervalPassed(cache.checkedAt, now)) return;
@@ -63,8 +65,8 @@ void UpdateCheck::Check() {
   cache.checkedAt = now;
   if (!WriteCache(cache)) return;
 
-  const platform::HttpResult result = mOptions.httpGet(mOptions.feedUrl);
-  if (result.status != kHttpOk || result.body.size() > kMaxFeedBytes) return;
+  const platform::HttpResult result = mOptions.httpGet(mOptions.feedUrl, [this] { return StopRequested(); });
+  if (StopRequested() || result.status != kHttpOk || result.body.size() > kMaxFeedBytes) return;
   const std::optional<platform::JsonValue> parsed = platform::ParseJson(result.body);
   if (!parsed || parsed->kind != platform::JsonKind::Object) return;
   UpdateCache fetched{now, result.body};
