@@ -38,6 +38,10 @@ uint32 SingleComponentEffect::release() {
   if (left == 0) {
     try {
       OnLastRelease();
+    } catch (...) {
+      // The object goes all the same.
+    }
+    try {
       delete this;
     } catch (...) {
       // A throwing destructor must not unwind into the host.

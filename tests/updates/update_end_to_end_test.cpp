@@ -43,16 +43,25 @@ std::string QueryEscape(const std::string& text) {
   return escaped;
 }
 
+// The local test server, reached with no proxy variable set (libcurl would carry the request off
+// the loopback to a proxy).
+class UpdateEndToEndTest : public ::testing::Test {
+ protected:
+  UpdateEndToEndTest() {
+    for (const char* name : kProxyVariables) {
+      noProxy.push_back(std::make_unique<testing::ScopedVariable>(name, std::nullopt));
+    }
+  }
+
+  std::vector<std::unique_ptr<testing::ScopedVariable>> noProxy;
+  testing::TemporaryFolder folder;
+  HttpTestServer server{folder.Root() / "server"};
+};
+
 // A plug-in's update check and worker as the plug-in wires them, with the feed address taken from
 // HALVORSK_UPDATES_URL and the worker started without a delay: a newer version in the feed that
 // the local server serves gets published.
-TEST(UpdateEndToEndTest, ANewerVersionInTheServedFeedIsPublished) {
-  std::vector<std::unique_ptr<testing::ScopedVariable>> noProxy;
-  for (const char* name : kProxyVariables) {
-    noProxy.push_back(std::make_unique<testing::ScopedVariable>(name, std::nullopt));
-  }
-  testing::TemporaryFolder folder;
-  HttpTestServer server(folder.Root() / "server");
+TEST_F(UpdateEndToEndTest, ANewerVersionInTheServedFeedIsPublished) {
   ASSERT_TRUE(server.Ready()) << server.Error();
 
   const std::string feed = R"({"other":{"version":"9.0.0","page":"/x"},"ulvaren":{"version":"0.4.12","page":"/releases/ulvaren-0-4-12"}})";
@@ -100,13 +109,7 @@ TEST(UpdateEndToEndTest, ANewerVersionInTheServedFeedIsPublished) {
 // Releasing an instance must not wait for the network: the worker's stop ends a running fetch,
 // whether the server trickles (a body that would take 30 s) or never answers at all, and the
 // stopped run publishes nothing.
-TEST(UpdateEndToEndTest, StoppingTheWorkerEndsARunningFetchAtOnce) {
-  std::vector<std::unique_ptr<testing::ScopedVariable>> noProxy;
-  for (const char* name : kProxyVariables) {
-    noProxy.push_back(std::make_unique<testing::ScopedVariable>(name, std::nullopt));
-  }
-  testing::TemporaryFolder folder;
-  HttpTestServer server(folder.Root() / "server");
+TEST_F(UpdateEndToEndTest, StoppingTheWorkerEndsARunningFetchAtOnce) {
   ASSERT_TRUE(server.Ready()) << server.Error();
   const std::string caFile = server.CaFile();
   struct Case {
