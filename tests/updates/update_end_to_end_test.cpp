@@ -53,6 +53,17 @@ class UpdateEndToEndTest : public ::testing::Test {
     }
   }
 
+  // The plug-in's options, with a data folder of the listener's own.
+  UpdateCheck::Options PluginOptions(const char* listener) const {
+    UpdateCheck::Options options;
+    options.productKey = "ulvaren";
+    options.version = "0.4.11";
+    options.dataFolder = GetMakerDataFolder((folder.Root() / listener).string());
+    // Replaced by the variable; should that ever fail, a closed loopback port, never a name lookup.
+    options.feedUrl = "https://127.0.0.1:9/updates.json";
+    return options;
+  }
+
   std::vector<std::unique_ptr<testing::ScopedVariable>> noProxy;
   testing::TemporaryFolder folder;
   HttpTestServer server{folder.Root() / "server"};
@@ -79,12 +90,7 @@ TEST_F(UpdateEndToEndTest, ANewerVersionInTheServedFeedIsPublished) {
                                 "/text?body=" + QueryEscape(feed);
     const testing::ScopedVariable feedUrl(kFeedUrlVariable, address);
 
-    UpdateCheck::Options options;
-    options.productKey = "ulvaren";
-    options.version = "0.4.11";
-    options.dataFolder = GetMakerDataFolder((folder.Root() / c.listener).string());
-    // Replaced by the variable; should that ever fail, a closed loopback port, never a name lookup.
-    options.feedUrl = "https://127.0.0.1:9/updates.json";
+    UpdateCheck::Options options = PluginOptions(c.listener);
     if (c.trustTestCa) {
       options.httpGet = [caFile](const std::string& url, const platform::HttpCancel& cancelled) {
         return platform::internal::HttpRequestTrusting(url, kFeedTimeoutSeconds, caFile, cancelled);
@@ -129,11 +135,7 @@ TEST_F(UpdateEndToEndTest, StoppingTheWorkerEndsARunningFetchAtOnce) {
     const std::string address =
         std::string(c.scheme) + "://127.0.0.1:" + std::to_string(server.Port(c.listener)) + c.path;
     const testing::ScopedVariable feedUrl(kFeedUrlVariable, address);
-    UpdateCheck::Options options;
-    options.productKey = "ulvaren";
-    options.version = "0.4.11";
-    options.dataFolder = GetMakerDataFolder((folder.Root() / c.listener).string());
-    options.feedUrl = "https://127.0.0.1:9/updates.json";
+    UpdateCheck::Options options = PluginOptions(c.listener);
     auto started = std::make_shared<std::atomic<bool>>(false);
     options.httpGet = [started, caFile, trust = c.trustTestCa](const std::string& url,
                                                                 const platform::HttpCancel& cancelled) {
