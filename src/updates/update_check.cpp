@@ -47,7 +47,9 @@ fs::path GetMakerDataFolder(const std::string& localAppDataUtf8) {
 
 UpdateCheck::UpdateCheck(Options options) : mOptions(std::move(options)) {
   if (!mOptions.clock) mOptions.clock = NowSeconds;
-  if (!mOptions.httpGet) mOptions.httpGet = DefaultHttpGet;
+  if (!mOptions.httpGet) {
+    mOptions.httpGet = [this](const std::string& url) { return DefaultHttpGet(url, [this] { return StopRequested(); }); };
+  }
   if (!mOptions.mayCheck) mOptions.mayCheck = DefaultMayCheck;
   const char* feedUrl = std::getenv(kFeedUrlVariable);
   if (feedUrl != nullptr && *feedUrl != '\0') mOptions.feedUrl = feedUrl;
@@ -65,7 +67,7 @@ void UpdateCheck::Check() {
   cache.checkedAt = now;
   if (!WriteCache(cache)) return;
 
-  const platform::HttpResult result = mOptions.httpGet(mOptions.feedUrl, [this] { return StopRequested(); });
+  const platform::HttpResult result = mOptions.httpGet(mOptions.feedUrl);
   if (StopRequested() || result.status != kHttpOk || result.body.size() > kMaxFeedBytes) return;
   const std::optional<platform::JsonValue> parsed = platform::ParseJson(result.body);
   if (!parsed || parsed->kind != platform::JsonKind::Object) return;

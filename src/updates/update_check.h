@@ -25,7 +25,7 @@ std::int64_t NowSeconds();
 
 // One GET of the feed through the HTTPS client with kFeedTimeoutSeconds, ended at once when
 // cancelled says so.
-platform::HttpResult DefaultHttpGet(const std::string& url, const platform::HttpCancel& cancelled);
+platform::HttpResult DefaultHttpGet(const std::string& url, const platform::HttpCancel& cancelled = {});
 
 // Nothing besides the marker file forbids a check by default.
 bool DefaultMayCheck();
@@ -42,8 +42,8 @@ class UpdateCheck {
     std::filesystem::path dataFolder;    // the maker's data folder; not absolute: no files, no fetch
     std::string feedUrl;                 // kDefaultFeedUrl, unless HALVORSK_UPDATES_URL replaces it
     std::function<std::int64_t()> clock;  // empty: NowSeconds
-    // Given the feed address and the check's stop request; empty: DefaultHttpGet.
-    std::function<platform::HttpResult(const std::string&, const platform::HttpCancel&)> httpGet;
+    // Empty: DefaultHttpGet, ended by the check's RequestStop.
+    std::function<platform::HttpResult(const std::string&)> httpGet;
     std::function<bool()> mayCheck;       // asked before each check; empty: DefaultMayCheck
   };
 

@@ -47,7 +47,7 @@ class UpdateCheckTest : public ::testing::Test {
     options.dataFolder = folder;
     options.feedUrl = kDefaultFeedUrl;
     options.clock = [this] { return mNow; };
-    options.httpGet = [this](const std::string& url, const platform::HttpCancel&) {
+    options.httpGet = [this](const std::string& url) {
       mUrls.push_back(url);
       mCacheAtFetch.push_back(ReadRaw(CachePath()));
       return mReply;

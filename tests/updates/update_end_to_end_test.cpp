@@ -92,8 +92,8 @@ TEST_F(UpdateEndToEndTest, ANewerVersionInTheServedFeedIsPublished) {
 
     UpdateCheck::Options options = PluginOptions(c.listener);
     if (c.trustTestCa) {
-      options.httpGet = [caFile](const std::string& url, const platform::HttpCancel& cancelled) {
-        return platform::internal::HttpRequestTrusting(url, kFeedTimeoutSeconds, caFile, cancelled);
+      options.httpGet = [caFile](const std::string& url) {
+        return platform::internal::HttpRequestTrusting(url, kFeedTimeoutSeconds, caFile);
       };
     }
     auto check = std::make_shared<UpdateCheck>(std::move(options));
@@ -137,13 +137,22 @@ TEST_F(UpdateEndToEndTest, StoppingTheWorkerEndsARunningFetchAtOnce) {
     const testing::ScopedVariable feedUrl(kFeedUrlVariable, address);
     UpdateCheck::Options options = PluginOptions(c.listener);
     auto started = std::make_shared<std::atomic<bool>>(false);
-    options.httpGet = [started, caFile, trust = c.trustTestCa](const std::string& url,
-                                                                const platform::HttpCancel& cancelled) {
-      started->store(true);
-      return trust ? platform::internal::HttpRequestTrusting(url, kFeedTimeoutSeconds, caFile, cancelled)
-                   : DefaultHttpGet(url, cancelled);
-    };
+    // The test CA's fetch ends, as the default one does, with the check's stop request.
+    auto made = std::make_shared<const UpdateCheck*>(nullptr);
+    if (c.trustTestCa) {
+      options.httpGet = [started, made, caFile](const std::string& url) {
+        started->store(true);
+        return platform::internal::HttpRequestTrusting(url, kFeedTimeoutSeconds, caFile,
+                                                       [made] { return (*made)->StopRequested(); });
+      };
+    } else {
+      options.mayCheck = [started] {  // asked right before the default fetch
+        started->store(true);
+        return true;
+      };
+    }
     auto check = std::make_shared<UpdateCheck>(std::move(options));
+    *made = check.get();
     const std::int32_t changes = check->ChangeCount();
 
     UpdateWorkerTiming timing;

@@ -18,7 +18,7 @@ std::shared_ptr<UpdateCheck> MakeCheck(const std::filesystem::path& folder) {
   options.dataFolder = folder;
   options.feedUrl = "https://127.0.0.1:9/updates.json";
   options.clock = [] { return std::int64_t{1'000'000}; };
-  options.httpGet = [](const std::string&, const platform::HttpCancel&) { return platform::HttpResult{}; };
+  options.httpGet = [](const std::string&) { return platform::HttpResult{}; };
   return std::make_shared<UpdateCheck>(std::move(options));
 }
 

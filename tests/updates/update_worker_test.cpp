@@ -236,7 +236,7 @@ TEST(UpdateWorkerTest, TheTaskKeepsTheCheckAliveUntilTheWorkerGoes) {
   options.version = "0.4.11";
   options.dataFolder = folder.Root() / "Halvorsk" / "Shared";
   std::atomic<int> fetches{0};
-  options.httpGet = [&](const std::string&, const platform::HttpCancel&) {
+  options.httpGet = [&](const std::string&) {
     ++fetches;
     return platform::HttpResult{200, testing::Feed("0.4.12"), 0};
   };
