@@ -6,10 +6,17 @@ if(ULVAREN_WERROR)
   add_compile_options(-Werror)
 endif()
 
+if(ULVAREN_SANITIZE AND ULVAREN_SANITIZE_THREAD)
+  message(FATAL_ERROR "The address and the thread sanitizer cannot share one build")
+endif()
 if(ULVAREN_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer -O1 -g)
   add_link_options(-fsanitize=address,undefined)
+endif()
+if(ULVAREN_SANITIZE_THREAD)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -O1 -g)
+  add_link_options(-fsanitize=thread)
 endif()
 
 find_package(PkgConfig REQUIRED)

@@ -74,12 +74,13 @@ class X11Backend final : public GraphicsBackend {
   float mScreenScale = 1.f;
   X11Id mWindow = 0;
   bool mWindowLost = false;
+  // The size comes before the back buffer, which the constructor makes from it.
+  int mWidth = 1;
+  int mHeight = 1;
   cairo_surface_t* mBackBuffer = nullptr;
   _XGC* mGC = nullptr;
   void* mVisual = nullptr;  // the window's Visual (the parent's)
   int mDepth = 0;
-  int mWidth = 1;
-  int mHeight = 1;
 
   ECursor mCursor = ARROW;
   std::array<X11Id, HAND + 1> mCursors{};

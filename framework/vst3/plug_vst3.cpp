@@ -41,7 +41,8 @@ IPlugVST3::IPlugVST3(const InstanceInfo& /*info*/, const Config& config)
 }
 
 IPlugVST3::~IPlugVST3() {
-  // The timer sources are members: no tick may reach the plug-in once they start going away.
+  // Normally stopped already by the last release; the timer sources are members, so no tick may
+  // reach the plug-in once they start going away.
   DetachIdleTimer();
 }
 
@@ -103,6 +104,13 @@ tresult IPlugVST3::OnInitialize() {
   return kResultOk;
 }
 
+void IPlugVST3::OnLastRelease() {
+  std::lock_guard lock(mHostCallLock);
+  mIdleWanted = false;
+  DetachIdleTimer();
+  mHostLoopTimer.SetLoop(nullptr);
+}
+
 void IPlugVST3::OnTerminate() {
   std::lock_guard lock(mHostCallLock);
   mIdleWanted = false;
@@ -135,14 +143,16 @@ void IPlugVST3::ViewRemoved(vst3::EditorPlugView* view) {
 }
 
 tresult IPlugVST3::OnSetupProcessing(const ProcessSetup& setup) {
-  std::lock_guard lock(mHostCallLock);
+  std::lock_guard hostCall(mHostCallLock);
+  std::lock_guard processing(mProcessingLock);
   SetupVST3Processing(setup);
   return kResultOk;
 }
 
 tresult IPlugVST3::OnSetProcessing(bool processing) {
   if (processing) return kResultOk;
-  std::lock_guard lock(mHostCallLock);
+  // Hosts may call this on their audio thread: only the processing lock, which no UI step holds.
+  std::lock_guard lock(mProcessingLock);
   ResetProcessing();
   return kResultOk;
 }
@@ -264,18 +274,11 @@ bool IPlugVST3::LoadState(std::span<const std::uint8_t> bytes) {
   std::lock_guard lock(mHostCallLock);
   IByteChunk chunk;
   if (!bytes.empty() && chunk.PutBytes(bytes.data(), static_cast<int>(bytes.size())) < 0) return false;
-  std::vector<double> before(static_cast<std::size_t>(NParams()));
-  for (int i = 0; i < NParams(); ++i) before[static_cast<std::size_t>(i)] = GetParam(i)->Value();
-
   const int pos = UnserializeState(chunk, 0);
-  int32 bypassWord = 0;
   if (pos < 0) return false;
-  if (chunk.Get(&bypassWord, pos) < 0) {
-    // A state without its bypass word is damaged: the parameters go back to where they were.
-    for (int i = 0; i < NParams(); ++i) GetParam(i)->Set(before[static_cast<std::size_t>(i)]);
-    OnParamReset(kPresetRecall);
-    return false;
-  }
+  // Every value was there; a state that ends before its whole bypass word was saved unbypassed.
+  int32 bypassWord = 0;
+  chunk.Get(&bypassWord, pos);  // leaves 0 when the word is not all there
   SetHostBypass(bypassWord != 0 ? 1.0 : 0.0);
   OnRestoreState();
   return true;

@@ -8,10 +8,15 @@
 //   buses and accepted arrangements from the configuration's channel I/O string;
 //   ProcessBlock [audio] on 64-bit blocks of at most GetBlockSize frames, after the block's
 //     parameter changes (OnParamChange with their offsets) and the bypass were applied;
-//   OnReset [main] when the host sets up processing and when it stops it;
+//   OnReset when the host sets up processing [main] and when it stops it [main or audio], under
+//     the processing lock only (see HostCallLock): it may overlap an idle tick or a UI step, never
+//     ProcessBlock or another OnReset;
 //   SetLatency [main] stores the latency and asks the host to read it again;
 //   OnIdle [main] every 20 ms: on the host's run loop when it offers one (the editor's frame
-//     first, then the host contexts), else on a thread of ours that never overlaps a host call;
+//     first, then the host contexts), else on a thread of ours; under the host-call lock, so it
+//     never overlaps a main-thread host call or the editor, whatever thread it runs on;
+//   the idle timer is stopped and joined when the last reference goes, before the plug-in's
+//     own members are destroyed, whether or not the host called terminate;
 //   SerializeState / UnserializeState [main] for the host's state, followed by the bypass word;
 //   GetChannelName / GetChannelIndex / GetChannelColor [main] for the host's track;
 //   the editor through the make-graphics function, once the plug-in installs one.
@@ -77,13 +82,15 @@ class IPlugVST3 : public IPlugAPIBase,
   // The id of the host's bypass parameter.
   Steinberg::Vst::ParamID BypassParamID() const { return static_cast<Steinberg::Vst::ParamID>(NParams()); }
 
-  // [idle tick] Runs with the host-call lock held.
+  // [idle tick] Runs with the host-call lock held, never with the processing lock.
   void OnTimerTick() override;
 
  protected:
   // --- SingleComponentEffect hooks ------------------------------------------------------------------
   Steinberg::tresult OnInitialize() override;
   void OnTerminate() override;
+  // Stops and joins the idle timer before the most-derived class's members go.
+  void OnLastRelease() override;
   Steinberg::tresult OnSetupProcessing(const Steinberg::Vst::ProcessSetup& setup) override;
   Steinberg::tresult OnSetProcessing(bool processing) override;
   Steinberg::tresult OnProcess(Steinberg::Vst::ProcessData& data) override;
@@ -108,8 +115,9 @@ class IPlugVST3 : public IPlugAPIBase,
   // A view while the plug-in has an editor and a make-graphics function; else null.
   Steinberg::IPlugView* CreateEditor() override;
 
-  // Held by every host call that reaches the plug-in's main-thread state and by every idle
-  // tick; the audio thread never takes it.
+  // Held by every host call that reaches the plug-in's main-thread state, by every idle tick
+  // (message boxes, file writes and all) and by the editor's frames and events. No call that a
+  // host may make on its audio thread (process, setProcessing) ever takes it.
   std::recursive_mutex& HostCallLock() { return mHostCallLock; }
 
  private:
@@ -124,6 +132,11 @@ class IPlugVST3 : public IPlugAPIBase,
   void ViewRemoved(vst3::EditorPlugView* view);
 
   std::recursive_mutex mHostCallLock;
+  // Orders the processing set-up (setupProcessing and setProcessing, whose OnReset touches the
+  // audio path) on whatever threads the host calls them. Held only for that short work, never by
+  // an idle tick or a UI step, so the audio thread never waits for the UI on it. Taken after the
+  // host-call lock where both are held.
+  std::mutex mProcessingLock;
   vst3::RunLoopTimerSource mFrameLoopTimer;
   vst3::RunLoopTimerSource mHostLoopTimer;
   vst3::BackgroundTimerSource mBackgroundTimer{mHostCallLock};

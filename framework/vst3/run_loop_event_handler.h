@@ -1,16 +1,18 @@
 #pragma once
 // A file-descriptor handler on the host's Linux run loop: the loop calls back whenever the
-// descriptor turns readable. Start, Stop and the callbacks all happen on the host's UI thread.
+// descriptor turns readable. Start, Stop and the callbacks all happen on the host's UI thread. The
+// loop is handed a callback object of its own (run_loop_callback.h): a loop that calls or releases
+// it after Stop, even after this handler is gone, touches nothing that went.
 
-#include <atomic>
 #include <functional>
 
 #include "framework/vst3/linux_run_loop.h"
 #include "framework/vst3/ref.h"
+#include "framework/vst3/run_loop_callback.h"
 
 namespace vst3 {
 
-class RunLoopEventHandler final : public Steinberg::Linux::IEventHandler {
+class RunLoopEventHandler final {
  public:
   RunLoopEventHandler() = default;
   RunLoopEventHandler(const RunLoopEventHandler&) = delete;
@@ -19,20 +21,15 @@ class RunLoopEventHandler final : public Steinberg::Linux::IEventHandler {
 
   // Registers fd with loop (replacing an earlier registration); false when the loop refuses.
   bool Start(Steinberg::Linux::IRunLoop* loop, Steinberg::Linux::FileDescriptor fd, std::function<void()> ready);
+  // Unregisters; no call reaches the callback afterwards.
   void Stop();
   bool IsRunning() const { return static_cast<bool>(mLoop); }
 
-  Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override;
-  // The owner holds the handler by value; the loop's references only keep the count honest.
-  Steinberg::uint32 addRef() override { return ++mRefCount; }
-  Steinberg::uint32 release() override { return --mRefCount; }
-  void onFDIsSet(Steinberg::Linux::FileDescriptor fd) override;
-
  private:
-  std::atomic<Steinberg::uint32> mRefCount{1};
+  class FdCallback;
+  Ref<Steinberg::Linux::IEventHandler> mHandler;
+  FdCallback* mCallback = nullptr;  // mHandler's object
   Ref<Steinberg::Linux::IRunLoop> mLoop;
-  Steinberg::Linux::FileDescriptor mFd = -1;
-  std::function<void()> mReady;
 };
 
 }  // namespace vst3

@@ -4,44 +4,37 @@ namespace vst3 {
 
 using namespace Steinberg;
 
+class RunLoopTimer::TimerCallback final : public RunLoopCallback<Linux::ITimerHandler> {
+ public:
+  void onTimer() override { Fire(); }
+};
+
 RunLoopTimer::~RunLoopTimer() { Stop(); }
 
 bool RunLoopTimer::Start(Linux::IRunLoop* loop, uint64 intervalMs, std::function<void()> tick) {
   Stop();
   if (loop == nullptr) return false;
-  mTick = std::move(tick);
-  if (loop->registerTimer(this, intervalMs) != kResultOk) {
-    mTick = nullptr;
+  // A new callback for each registration: one the loop may still hold from before stays disarmed.
+  auto* callback = new TimerCallback;
+  Ref<Linux::ITimerHandler> handler = Ref<Linux::ITimerHandler>::Adopt(callback);
+  callback->Arm(std::move(tick));
+  if (loop->registerTimer(handler.get(), intervalMs) != kResultOk) {
+    callback->Disarm();
     return false;
   }
+  mHandler = std::move(handler);
+  mCallback = callback;
   mLoop = Ref<Linux::IRunLoop>::Share(loop);
   return true;
 }
 
 void RunLoopTimer::Stop() {
   if (!mLoop) return;
-  mLoop->unregisterTimer(this);
+  mCallback->Disarm();
+  mLoop->unregisterTimer(mHandler.get());
   mLoop.Reset();
-  mTick = nullptr;
-}
-
-tresult RunLoopTimer::queryInterface(const TUID iid, void** obj) {
-  if (obj == nullptr) return kInvalidArgument;
-  if (SameUid(iid, FUnknown::iid) || SameUid(iid, Linux::ITimerHandler::iid)) {
-    addRef();
-    *obj = static_cast<Linux::ITimerHandler*>(this);
-    return kResultOk;
-  }
-  *obj = nullptr;
-  return kNoInterface;
-}
-
-void RunLoopTimer::onTimer() {
-  try {
-    if (mTick) mTick();
-  } catch (...) {
-    // A failing tick must not unwind into the host's loop; the next tick tries again.
-  }
+  mCallback = nullptr;
+  mHandler.Reset();
 }
 
 }  // namespace vst3

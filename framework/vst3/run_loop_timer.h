@@ -1,16 +1,18 @@
 #pragma once
 // A repeating timer on the host's Linux run loop. Start, Stop and the ticks all happen on the
-// host's UI thread, so the callback needs no lock against them.
+// host's UI thread, so the callback needs no lock against them. The loop is handed a callback
+// object of its own (run_loop_callback.h): a loop that calls or releases it after Stop, even after
+// this timer is gone, touches nothing that went.
 
-#include <atomic>
 #include <functional>
 
 #include "framework/vst3/linux_run_loop.h"
 #include "framework/vst3/ref.h"
+#include "framework/vst3/run_loop_callback.h"
 
 namespace vst3 {
 
-class RunLoopTimer final : public Steinberg::Linux::ITimerHandler {
+class RunLoopTimer final {
  public:
   RunLoopTimer() = default;
   RunLoopTimer(const RunLoopTimer&) = delete;
@@ -19,19 +21,15 @@ class RunLoopTimer final : public Steinberg::Linux::ITimerHandler {
 
   // Registers with loop (replacing an earlier registration); false when the loop refuses.
   bool Start(Steinberg::Linux::IRunLoop* loop, Steinberg::uint64 intervalMs, std::function<void()> tick);
+  // Unregisters; no tick reaches the callback afterwards.
   void Stop();
   bool IsRunning() const { return static_cast<bool>(mLoop); }
 
-  Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override;
-  // The owner holds the timer by value; the loop's references only keep the count honest.
-  Steinberg::uint32 addRef() override { return ++mRefCount; }
-  Steinberg::uint32 release() override { return --mRefCount; }
-  void onTimer() override;
-
  private:
-  std::atomic<Steinberg::uint32> mRefCount{1};
+  class TimerCallback;
+  Ref<Steinberg::Linux::ITimerHandler> mHandler;
+  TimerCallback* mCallback = nullptr;  // mHandler's object
   Ref<Steinberg::Linux::IRunLoop> mLoop;
-  std::function<void()> mTick;
 };
 
 }  // namespace vst3

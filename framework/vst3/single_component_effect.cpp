@@ -37,6 +37,11 @@ uint32 SingleComponentEffect::release() {
   const uint32 left = mRefCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
   if (left == 0) {
     try {
+      OnLastRelease();
+    } catch (...) {
+      // The object goes all the same.
+    }
+    try {
       delete this;
     } catch (...) {
       // A throwing destructor must not unwind into the host.
@@ -80,8 +85,11 @@ tresult SingleComponentEffect::terminate() {
       result = kInternalError;
     }
     mPeer = nullptr;
-    mHandler2.Reset();
-    mHandler.Reset();
+    {
+      std::lock_guard lock(mHandlerLock);
+      mHandler2.Reset();
+      mHandler.Reset();
+    }
     mHostApplication.Reset();
     mHostContext.Reset();
     return result;

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -124,6 +125,10 @@ class SingleComponentEffect : public IComponent,
   virtual tresult OnInitialize() { return kResultOk; }
   // At the last terminate, while the host's interfaces are still held.
   virtual void OnTerminate() {}
+  // When the last reference is released, before the object is destroyed (the host's thread, with
+  // every member of the most-derived class still alive): stop whatever could still call into it.
+  // The host need not have called terminate.
+  virtual void OnLastRelease() {}
   virtual tresult OnActivate(bool /*active*/) { return kResultOk; }
   // The set-up has been checked (rate finite and positive, block size positive, sample size
   // accepted); it becomes Setup() when this succeeds.
@@ -177,8 +182,9 @@ class SingleComponentEffect : public IComponent,
   std::string HostName() const;
   // The run loop of the host context, else of the module factory's host context; empty if none.
   vst3::Ref<Linux::IRunLoop> FindRunLoop() const;
-  IComponentHandler* ComponentHandler() const { return mHandler.get(); }
-  // Each returns kResultFalse when the host has set no handler.
+  // Any thread. Each returns kResultFalse when the host has set no handler. The call runs under
+  // the handler lock, so once setComponentHandler has replaced a handler (or set none) the old
+  // one is never called again.
   tresult RestartComponent(int32 flags);
   tresult BeginEdit(ParamID id);
   tresult PerformEdit(ParamID id, ParamValue normalized);
@@ -195,6 +201,9 @@ class SingleComponentEffect : public IComponent,
   int32 mInitializeCount = 0;
   vst3::Ref<FUnknown> mHostContext;
   vst3::Ref<IHostApplication> mHostApplication;
+  // Guards mHandler and mHandler2: set by the host (main thread), called from the main thread and
+  // the idle tick. Recursive: a host may call back into us from inside a handler call.
+  mutable std::recursive_mutex mHandlerLock;
   vst3::Ref<IComponentHandler> mHandler;
   vst3::Ref<IComponentHandler2> mHandler2;
   // The host keeps both ends alive while connected; holding a count could keep us alive forever

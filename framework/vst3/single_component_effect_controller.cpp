@@ -82,6 +82,7 @@ tresult SingleComponentEffect::setParamNormalized(ParamID id, ParamValue value) 
 
 tresult SingleComponentEffect::setComponentHandler(IComponentHandler* handler) {
   return Guarded([&] {
+    std::lock_guard lock(mHandlerLock);
     if (handler != mHandler.get()) {
       mHandler = vst3::Ref<IComponentHandler>::Share(handler);
       mHandler2 = vst3::Ref<IComponentHandler2>::Query(handler);
@@ -98,18 +99,27 @@ IPlugView* SingleComponentEffect::createView(FIDString name) {
 }
 
 tresult SingleComponentEffect::RestartComponent(int32 flags) {
+  std::lock_guard lock(mHandlerLock);
   return mHandler ? mHandler->restartComponent(flags) : kResultFalse;
 }
 
-tresult SingleComponentEffect::BeginEdit(ParamID id) { return mHandler ? mHandler->beginEdit(id) : kResultFalse; }
+tresult SingleComponentEffect::BeginEdit(ParamID id) {
+  std::lock_guard lock(mHandlerLock);
+  return mHandler ? mHandler->beginEdit(id) : kResultFalse;
+}
 
 tresult SingleComponentEffect::PerformEdit(ParamID id, ParamValue normalized) {
+  std::lock_guard lock(mHandlerLock);
   return mHandler ? mHandler->performEdit(id, normalized) : kResultFalse;
 }
 
-tresult SingleComponentEffect::EndEdit(ParamID id) { return mHandler ? mHandler->endEdit(id) : kResultFalse; }
+tresult SingleComponentEffect::EndEdit(ParamID id) {
+  std::lock_guard lock(mHandlerLock);
+  return mHandler ? mHandler->endEdit(id) : kResultFalse;
+}
 
 tresult SingleComponentEffect::SetDirty(bool dirty) {
+  std::lock_guard lock(mHandlerLock);
   return mHandler2 ? mHandler2->setDirty(dirty ? 1 : 0) : kResultFalse;
 }
 

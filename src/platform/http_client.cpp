@@ -24,6 +24,9 @@ constexpr long long kConnectTimeouts = 2;
 constexpr long long kTotalTimeouts = 4;
 // Below one byte per second for a whole time-out counts as a stall.
 constexpr long kStallBytesPerSecond = 1;
+// While a request waits on the network, curl gets control back at least this often, so that its
+// progress callback sees a cancellation within this time.
+constexpr int kCancelPollMs = 50;
 
 // libcurl's global state, set up once for the process and never torn down: a host may have other
 // users of libcurl, and the update worker may still run while the module is being unloaded.
@@ -38,6 +41,37 @@ struct CurlEasyDeleter {
 struct CurlListDeleter {
   void operator()(curl_slist* list) const noexcept { curl_slist_free_all(list); }
 };
+struct CurlMultiDeleter {
+  void operator()(CURLM* multi) const noexcept { curl_multi_cleanup(multi); }
+};
+
+// curl's transfer-progress callback: a non-zero answer aborts the transfer.
+int AbortWhenCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) noexcept {
+  try {
+    return (*static_cast<const HttpCancel*>(user))() ? 1 : 0;
+  } catch (...) {
+    return 1;
+  }
+}
+
+// The transfer on a multi handle of its own, woken at least every kCancelPollMs, so that the
+// progress callback runs that often however quiet the network is.
+CURLcode PerformPolled(CURL* easy) {
+  const std::unique_ptr<CURLM, CurlMultiDeleter> multi(curl_multi_init());
+  if (!multi || curl_multi_add_handle(multi.get(), easy) != CURLM_OK) return CURLE_FAILED_INIT;
+  CURLcode result = CURLE_FAILED_INIT;
+  int running = 1;
+  while (running > 0) {
+    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) break;
+    if (running > 0 && curl_multi_poll(multi.get(), nullptr, 0, kCancelPollMs, nullptr) != CURLM_OK) break;
+  }
+  int queued = 0;
+  while (const CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+    if (message->msg == CURLMSG_DONE && message->easy_handle == easy) result = message->data.result;
+  }
+  curl_multi_remove_handle(multi.get(), easy);
+  return result;
+}
 
 // Appends a received piece of the body; returning less than it was given makes curl abort.
 size_t AppendBody(char* data, size_t size, size_t count, void* user) noexcept {
@@ -86,8 +120,8 @@ class Options {
   bool mOk = true;
 };
 
-bool Configure(CURL* easy, CURLU* url, curl_slist* headers, std::string* body,
-               std::uint32_t timeoutSeconds, const std::string& caFile) {
+bool Configure(CURL* easy, CURLU* url, curl_slist* headers, std::string* body, std::uint32_t timeoutSeconds,
+               const std::string& caFile, const HttpCancel& cancelled) {
   // 64-bit arithmetic: four times the largest 32-bit time-out in milliseconds still fits.
   const long long seconds = std::max(timeoutSeconds, kMinTimeoutSeconds);
   Options options(easy);
@@ -116,10 +150,16 @@ bool Configure(CURL* easy, CURLU* url, curl_slist* headers, std::string* body,
       .Set(CURLOPT_WRITEFUNCTION, &AppendBody)
       .Set(CURLOPT_WRITEDATA, static_cast<void*>(body));
   if (!caFile.empty()) options.Set(CURLOPT_CAINFO, caFile.c_str());
+  if (cancelled) {
+    options.Set(CURLOPT_NOPROGRESS, 0L)
+        .Set(CURLOPT_XFERINFOFUNCTION, &AbortWhenCancelled)
+        .Set(CURLOPT_XFERINFODATA, const_cast<void*>(static_cast<const void*>(&cancelled)));
+  }
   return options.Ok();
 }
 
-HttpResult Perform(const std::string& url, std::uint32_t timeoutSeconds, const std::string& caFile) noexcept {
+HttpResult Perform(const std::string& url, std::uint32_t timeoutSeconds, const std::string& caFile,
+                   const HttpCancel& cancelled) noexcept {
   try {
     if (!CurlReady()) return {};
     const internal::CurlUrl parsed = internal::ParseRequestUrl(url);
@@ -129,8 +169,9 @@ HttpResult Perform(const std::string& url, std::uint32_t timeoutSeconds, const s
     if (!easy || !headers) return {};
 
     std::string body;
-    if (!Configure(easy.get(), parsed.get(), headers.get(), &body, timeoutSeconds, caFile)) return {};
-    if (curl_easy_perform(easy.get()) != CURLE_OK) return {};
+    if (!Configure(easy.get(), parsed.get(), headers.get(), &body, timeoutSeconds, caFile, cancelled)) return {};
+    if (cancelled && cancelled()) return {};
+    if (PerformPolled(easy.get()) != CURLE_OK) return {};
 
     long status = 0;
     if (curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status) != CURLE_OK) return {};
@@ -149,19 +190,19 @@ HttpResult Perform(const std::string& url, std::uint32_t timeoutSeconds, const s
 
 }  // namespace
 
-HttpResult HttpRequest(const std::string& url, std::uint32_t timeoutSeconds) noexcept {
-  return Perform(url, timeoutSeconds, std::string());
+HttpResult HttpRequest(const std::string& url, std::uint32_t timeoutSeconds, const HttpCancel& cancelled) noexcept {
+  return Perform(url, timeoutSeconds, std::string(), cancelled);
 }
 
-HttpResult HttpGet(const std::string& url, std::uint32_t timeoutSeconds) noexcept {
-  return HttpRequest(url, timeoutSeconds);
+HttpResult HttpGet(const std::string& url, std::uint32_t timeoutSeconds, const HttpCancel& cancelled) noexcept {
+  return HttpRequest(url, timeoutSeconds, cancelled);
 }
 
 namespace internal {
 
-HttpResult HttpRequestTrusting(const std::string& url, std::uint32_t timeoutSeconds,
-                               const std::string& caFile) noexcept {
-  return Perform(url, timeoutSeconds, caFile);
+HttpResult HttpRequestTrusting(const std::string& url, std::uint32_t timeoutSeconds, const std::string& caFile,
+                               const HttpCancel& cancelled) noexcept {
+  return Perform(url, timeoutSeconds, caFile, cancelled);
 }
 
 }  // namespace internal

@@ -11,7 +11,7 @@ namespace halvorsk::platform::internal {
 // HttpRequest with the certificates of caFile (PEM) trusted in place of the system's store, so
 // that a test can serve https with a CA it made (an empty caFile keeps the system's store).
 // Verification of the peer and its name stays on.
-HttpResult HttpRequestTrusting(const std::string& url, std::uint32_t timeoutSeconds,
-                               const std::string& caFile) noexcept;
+HttpResult HttpRequestTrusting(const std::string& url, std::uint32_t timeoutSeconds, const std::string& caFile,
+                               const HttpCancel& cancelled = {}) noexcept;
 
 }  // namespace halvorsk::platform::internal

@@ -33,10 +33,16 @@ bool ConstrainEditorSize(int& width, int& height, float screenScale) {
   const int proposedHeight = height;
   width = std::clamp(width, kEditorMinWidth, maxWidth);
   height = std::clamp(height, kEditorMinHeight, maxHeight);
-  if (static_cast<float>(width) / static_cast<float>(height) > kEditorAspect) {
-    width = RoundToInt(static_cast<float>(height) * kEditorAspect);
+  const auto tooWide = [&] { return static_cast<float>(width) / static_cast<float>(height) > kEditorAspect; };
+  const auto widthForHeight = [&] { width = RoundToInt(static_cast<float>(height) * kEditorAspect); };
+  if (tooWide()) {
+    widthForHeight();
   } else {
     height = RoundToInt(static_cast<float>(width) / kEditorAspect);
+    // A height rounded down can leave the pair a little too wide, which the next call would narrow
+    // (a stored size that drifts on every restore): take that step now, so every size this rule
+    // gives is one it keeps.
+    if (tooWide()) widthForHeight();
   }
   return width == proposedWidth && height == proposedHeight;
 }

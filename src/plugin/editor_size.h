@@ -14,6 +14,7 @@ float UsableScreenScale(float screenScale);
 
 // Clips a proposed window size to 660 x 471 .. 1760 x 1256 (the upper limit times the screen
 // scale above 1) and then to the design's aspect. True when the size was acceptable as proposed.
+// Every size it gives back it accepts unchanged, so a stored size never drifts on a restore.
 bool ConstrainEditorSize(int& width, int& height, float screenScale);
 
 struct EditorSize {

@@ -61,8 +61,9 @@ StateChunkRead ReadStateChunk(const iplug::IByteChunk& chunk, int startPos, Plug
   pos += static_cast<int>(nameLength);
   const std::int32_t modified = Word(chunk, pos);
   const std::int64_t count = Word(chunk, pos);
-  // The values and the bypass word after them: a chunk without the word is cut short.
-  if (count < 0 || size - pos < count * kValueBytes + kWordBytes) return damaged;
+  // Only values that run past the end damage the chunk; the bypass word after them is the
+  // caller's to read, and a chunk may end without it.
+  if (count < 0 || size - pos < count * kValueBytes) return damaged;
 
   fields.accentColorIndex = (accent >= 0 && accent < kAccentColorCount) ? accent : 0;
   if (width > 0 && height > 0 &&

@@ -47,8 +47,8 @@ struct StateChunkRead {
   int endPos = -1;  // after the last value: where the bypass word begins (kRead only)
 };
 
-// Reads the chunk at startPos. The whole chunk (name, count, every value and the bypass word, in
-// 64-bit arithmetic) is checked before a field is filled, so a damaged chunk leaves fields as it found
+// Reads the chunk at startPos. The whole chunk (name, count and every value, in 64-bit
+// arithmetic; the bypass word may be missing) is checked before a field is filled, so a damaged chunk leaves fields as it found
 // them. An accent index outside 0..5 becomes 0; a size of two positive sides whose aspect is off
 // 880/628 by more than 0.01 becomes 880 x 628. Values past the 45th are skipped.
 StateChunkRead ReadStateChunk(const iplug::IByteChunk& chunk, int startPos, PluginStateFields& fields);

@@ -65,8 +65,7 @@ Ulvaren::Ulvaren(const iplug::InstanceInfo& info, MonotonicClock clock)
   options.dataFolder = halvorsk::updates::GetMakerDataFolder(localData.Get());
   options.feedUrl = halvorsk::updates::kDefaultFeedUrl;
   mUpdateCheck = std::make_shared<halvorsk::updates::UpdateCheck>(std::move(options));
-  mUpdateWorker = std::make_unique<halvorsk::updates::UpdateWorker>(
-      halvorsk::updates::kUpdateStartDelayMs, halvorsk::updates::RunUpdateTask{mUpdateCheck});
+  mUpdateWorker = halvorsk::updates::StartUpdateWorker(mUpdateCheck);
 
   mMakeGraphicsFunc = [this] { return MakeGraphics(); };
   mLayoutFunc = [this](iplug::igraphics::IGraphics* graphics) { LayoutFunc(graphics); };

@@ -3,7 +3,8 @@
 // the state shared by the audio callback, the idle handler and the editor, and the parameters.
 //
 // Threads: ProcessBlock on the host's audio thread; OnReset where the host sets up or stops
-// processing; OnIdle, the state calls, the editor and the host's controller calls on the main
+// processing (the latter maybe on the audio thread), never during ProcessBlock but maybe during
+// an idle tick; OnIdle, the state calls, the editor and the host's controller calls on the main
 // thread (the framework runs OnIdle under its host-call lock, so they never overlap);
 // getGainReductionValueInDb on whatever thread the host polls from.
 

@@ -185,19 +185,18 @@ void Ulvaren::DoLoadPreset(const PresetEntry& entry) {
 
   iplug::IByteChunk chunk(kPresetChunkGrowthBytes);
   chunk.PutBytes(fresh.state.data(), static_cast<int>(fresh.state.size()));
-  const int end = UnserializeState(chunk, 0);
-  // Also after a refused chunk: the host and the editor get the values the plug-in now has, so
-  // that neither can drift from it whatever the restore managed.
+  // A refused chunk changes nothing, so the host is told nothing: no edit, no undo step, no
+  // automation written.
+  if (UnserializeState(chunk, 0) < 0) {
+    ShowFailure(*this, kLoad, "its state is damaged.");
+    return;
+  }
   {
     // A preset sets both Limiter Threshold and Ceiling; the link must move neither.
     const FlagHold linkBusy(mLinkBusy);
     InformHostOfEveryParameter(*this);
   }
   SendCurrentParamValuesFromDelegate();
-  if (end < 0) {
-    ShowFailure(*this, kLoad, "its state is damaged.");
-    return;
-  }
 
   RestoreWindowScale(mRestoredEditorWidth);
   {

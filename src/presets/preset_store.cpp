@@ -87,6 +87,12 @@ bool PresetStore::Write(const fs::path& folder, const std::string& name, std::sp
   content += "\n";
   content.append(kNameKey).append("=").append(StoredName(name)).append("\n");
   content.append(kStateKey).append("=").append(text).append("\n");
+  // The reader refuses a larger file, so it would be saved and never listed again.
+  if (content.size() > halvorsk::platform::kSmallFileMaxBytes) {
+    error = "the name is too long: the preset file would be larger than " +
+            std::to_string(halvorsk::platform::kSmallFileMaxBytes) + " bytes";
+    return false;
+  }
 
   const Candidates candidates = FindPresetFile(*this, folder, name);
   if (!candidates.chosen) {

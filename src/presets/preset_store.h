@@ -23,7 +23,9 @@ struct PresetStore {
 
   // Writes the preset to ChoosePath(folder, name), replacing that file whole, creating the folder.
   // On failure: false, error = "could not write " + the full path, every existing file untouched;
-  // also when all candidate file names hold other presets. Throws for a name that is not UTF-8.
+  // also when all candidate file names hold other presets. A file that would pass the reader's
+  // 65536 bytes is refused before anything is written, with an error that names the cause.
+  // Throws for a name that is not UTF-8.
   bool Write(const std::filesystem::path& folder, const std::string& name, std::span<const std::uint8_t> state,
              std::string& error) const;
 

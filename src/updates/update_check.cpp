@@ -33,7 +33,9 @@ std::int64_t NowSeconds() {
       .count();
 }
 
-platform::HttpResult DefaultHttpGet(const std::string& url) { return platform::HttpGet(url, kFeedTimeoutSeconds); }
+platform::HttpResult DefaultHttpGet(const std::string& url, const platform::HttpCancel& cancelled) {
+  return platform::HttpGet(url, kFeedTimeoutSeconds, cancelled);
+}
 
 bool DefaultMayCheck() { return true; }
 
@@ -45,7 +47,9 @@ fs::path GetMakerDataFolder(const std::string& localAppDataUtf8) {
 
 UpdateCheck::UpdateCheck(Options options) : mOptions(std::move(options)) {
   if (!mOptions.clock) mOptions.clock = NowSeconds;
-  if (!mOptions.httpGet) mOptions.httpGet = DefaultHttpGet;
+  if (!mOptions.httpGet) {
+    mOptions.httpGet = [this](const std::string& url) { return DefaultHttpGet(url, [this] { return StopRequested(); }); };
+  }
   if (!mOptions.mayCheck) mOptions.mayCheck = DefaultMayCheck;
   const char* feedUrl = std::getenv(kFeedUrlVariable);
   if (feedUrl != nullptr && *feedUrl != '\0') mOptions.feedUrl = feedUrl;
@@ -53,7 +57,7 @@ UpdateCheck::UpdateCheck(Options options) : mOptions(std::move(options)) {
 }
 
 void UpdateCheck::Check() {
-  if (MarkerPresent() || !mOptions.mayCheck()) return;
+  if (StopRequested() || MarkerPresent() || !mOptions.mayCheck()) return;
   UpdateCache cache = ReadCache();
   const std::int64_t now = mOptions.clock();
   if (cache.checkedAt <= now && !IntervalPassed(cache.checkedAt, now)) return;
@@ -64,7 +68,7 @@ void UpdateCheck::Check() {
   if (!WriteCache(cache)) return;
 
   const platform::HttpResult result = mOptions.httpGet(mOptions.feedUrl);
-  if (result.status != kHttpOk || result.body.size() > kMaxFeedBytes) return;
+  if (StopRequested() || result.status != kHttpOk || result.body.size() > kMaxFeedBytes) return;
   const std::optional<platform::JsonValue> parsed = platform::ParseJson(result.body);
   if (!parsed || parsed->kind != platform::JsonKind::Object) return;
   UpdateCache fetched{now, result.body};

@@ -6,6 +6,7 @@
 // pill reads the published state. mMutex guards only the published state and is never held during
 // file or network work.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -22,8 +23,9 @@ namespace halvorsk::updates {
 // The current time in whole seconds since 1970-01-01 UTC, from the system (not the monotonic) clock.
 std::int64_t NowSeconds();
 
-// One GET of the feed through the HTTPS client with kFeedTimeoutSeconds.
-platform::HttpResult DefaultHttpGet(const std::string& url);
+// One GET of the feed through the HTTPS client with kFeedTimeoutSeconds, ended at once when
+// cancelled says so.
+platform::HttpResult DefaultHttpGet(const std::string& url, const platform::HttpCancel& cancelled = {});
 
 // Nothing besides the marker file forbids a check by default.
 bool DefaultMayCheck();
@@ -40,7 +42,8 @@ class UpdateCheck {
     std::filesystem::path dataFolder;    // the maker's data folder; not absolute: no files, no fetch
     std::string feedUrl;                 // kDefaultFeedUrl, unless HALVORSK_UPDATES_URL replaces it
     std::function<std::int64_t()> clock;  // empty: NowSeconds
-    std::function<platform::HttpResult(const std::string&)> httpGet;  // empty: DefaultHttpGet
+    // Empty: DefaultHttpGet, ended by the check's RequestStop.
+    std::function<platform::HttpResult(const std::string&)> httpGet;
     std::function<bool()> mayCheck;       // asked before each check; empty: DefaultMayCheck
   };
 
@@ -54,6 +57,11 @@ class UpdateCheck {
   // and kCheckIntervalSeconds passed since the stored time (or that time lies in the future). The
   // new time is stored before the fetch; a folder that cannot be written never leads to a fetch.
   void Check();
+
+  // [any thread] Ends a fetch that runs now within 50 ms, and every later Check at once; the run
+  // that was stopped publishes nothing (RunUpdateTask skips its Refresh). For the worker's Stop.
+  void RequestStop() { mStopRequested.store(true, std::memory_order_relaxed); }
+  bool StopRequested() const { return mStopRequested.load(std::memory_order_relaxed); }
 
   // [update worker; main thread] Publishes the state of the files: enabled while the marker is
   // absent, and then the newer version that the cached feed names. Counts every change.
@@ -85,6 +93,7 @@ class UpdateCheck {
   std::filesystem::path MarkerPath() const;
 
   Options mOptions;  // constant after construction, so both threads read it without a lock
+  std::atomic<bool> mStopRequested{false};  // main thread -> update worker
   mutable std::mutex mMutex;
   std::optional<AvailableUpdate> mAvailable;
   bool mEnabled = true;

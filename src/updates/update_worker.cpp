@@ -75,7 +75,11 @@ UpdateWorker::UpdateWorker(std::int64_t startDelayMs, std::function<void()> task
     : UpdateWorker(startDelayMs, std::move(task), UpdateWorkerTiming{}) {}
 
 UpdateWorker::UpdateWorker(std::int64_t startDelayMs, std::function<void()> task, UpdateWorkerTiming timing)
-    : mStartDelayMs(startDelayMs), mTask(std::move(task)), mTiming(std::move(timing)) {
+    : UpdateWorker(startDelayMs, std::move(task), nullptr, std::move(timing)) {}
+
+UpdateWorker::UpdateWorker(std::int64_t startDelayMs, std::function<void()> task, std::function<void()> interrupt,
+                           UpdateWorkerTiming timing)
+    : mStartDelayMs(startDelayMs), mTask(std::move(task)), mInterrupt(std::move(interrupt)), mTiming(std::move(timing)) {
   if (!mTiming.drawStartJitterMs) mTiming.drawStartJitterMs = DrawStartJitterMs;
   if (!mTiming.clock) mTiming.clock = SteadyWorkerClock();
   Start();
@@ -91,6 +95,8 @@ void UpdateWorker::Stop() {
     mStop = true;
   }
   mWake.notify_all();
+  // Outside mMutex: the task never holds it, and the interrupt may take locks of its own.
+  if (mInterrupt) mInterrupt();
   if (mThread.joinable()) mThread.join();
 }
 
@@ -146,7 +152,17 @@ bool UpdateWorker::WaitUntil(std::unique_lock<std::mutex>& lock, std::int64_t ms
 void RunUpdateTask::operator()() const {
   if (!check) return;
   check->Check();
-  check->Refresh();
+  // A run ended by a stop publishes nothing.
+  if (!check->StopRequested()) check->Refresh();
+}
+
+std::unique_ptr<UpdateWorker> StartUpdateWorker(std::shared_ptr<UpdateCheck> check, std::int64_t startDelayMs,
+                                                UpdateWorkerTiming timing) {
+  std::function<void()> interrupt = [check] {
+    if (check) check->RequestStop();
+  };
+  return std::make_unique<UpdateWorker>(startDelayMs, RunUpdateTask{std::move(check)}, std::move(interrupt),
+                                        std::move(timing));
 }
 
 }  // namespace halvorsk::updates

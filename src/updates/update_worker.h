@@ -54,16 +54,19 @@ struct UpdateWorkerTiming {
 
 class UpdateWorker {
  public:
-  // [main thread] Starts the thread. startDelayMs is the fixed part of the start delay.
+  // [main thread] Starts the thread. startDelayMs is the fixed part of the start delay. interrupt,
+  // when given, is what Stop calls to make a running task return soon (ending its transfer).
   UpdateWorker(std::int64_t startDelayMs, std::function<void()> task);
   UpdateWorker(std::int64_t startDelayMs, std::function<void()> task, UpdateWorkerTiming timing);
+  UpdateWorker(std::int64_t startDelayMs, std::function<void()> task, std::function<void()> interrupt,
+               UpdateWorkerTiming timing);
   // [main thread] Stop, then the task (and what it holds) goes.
   ~UpdateWorker();
   UpdateWorker(const UpdateWorker&) = delete;
   UpdateWorker& operator=(const UpdateWorker&) = delete;
 
   // [main thread] Ends the thread and joins it: at once from the start delay or a wait; a running
-  // task is finished first, and none follows it.
+  // task is interrupted (when the worker has an interrupt) or finished first, and none follows it.
   void Stop();
 
  private:
@@ -78,6 +81,7 @@ class UpdateWorker {
 
   std::int64_t mStartDelayMs;
   std::function<void()> mTask;
+  std::function<void()> mInterrupt;
   UpdateWorkerTiming mTiming;
   // Main thread (Stop) and worker (waits): mStop is read and written only under mMutex, and mMutex
   // is never held while the task runs, so Stop waits only in the join.
@@ -87,10 +91,18 @@ class UpdateWorker {
   std::thread mThread;
 };
 
-// The worker's task: Check, then Refresh. Holds its own reference, so the check outlives every run.
+// The worker's task: Check, then Refresh unless the worker is stopping. Holds its own reference,
+// so the check outlives every run.
 struct RunUpdateTask {
   std::shared_ptr<UpdateCheck> check;
   void operator()() const;
 };
+
+// [main thread] The plug-in's worker for its check: RunUpdateTask after the start delay, and a
+// Stop that ends a running fetch at once (UpdateCheck::RequestStop), so that releasing an instance
+// never waits for the network.
+std::unique_ptr<UpdateWorker> StartUpdateWorker(std::shared_ptr<UpdateCheck> check,
+                                                std::int64_t startDelayMs = kUpdateStartDelayMs,
+                                                UpdateWorkerTiming timing = {});
 
 }  // namespace halvorsk::updates

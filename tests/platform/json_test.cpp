@@ -1,10 +1,16 @@
 #include "src/platform/json.h"
 
 #include <gtest/gtest.h>
+#include <locale.h>
+#include <stdlib.h>
 
+#include <clocale>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
+
+#include "tests/support/test_environment.h"
 
 namespace halvorsk::platform {
 namespace {
@@ -101,6 +107,37 @@ TEST(ParseJson, ResolvesNumbersAndStrings) {
     }
     EXPECT_EQ(value->string, c.string);
   }
+}
+
+// A host may switch the process to a locale whose decimal mark is a comma; JSON numbers still use
+// the point. The locale is made with localedef into a folder of the test's own (LOCPATH).
+TEST(ParseJson, NumbersReadTheSameUnderADecimalCommaLocale) {
+  const std::filesystem::path folder = ulvaren::testing::DataFolder() / "locales";
+  std::filesystem::create_directories(folder);
+  const std::string made = (folder / "de_DE.UTF-8").string();
+  const std::string command = "localedef -i de_DE -f UTF-8 '" + made + "' > /dev/null 2>&1";
+  std::system(command.c_str());  // it may warn, yet the locale is written: setlocale tells
+  setenv("LOCPATH", folder.c_str(), 1);
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+    unsetenv("LOCPATH");
+    GTEST_SKIP() << "no locale with a decimal comma could be made (localedef and the de_DE source of the "
+                    "locales package are needed)";
+  }
+  const bool comma = std::string(std::localeconv()->decimal_point) == ",";
+  struct Case {
+    const char* text;
+    double number;
+  };
+  const Case kCases[] = {{"0.5", 0.5}, {"-12.25E-02", -0.1225}, {"1e3", 1000.0}, {"3", 3.0}};
+  std::string failures;
+  for (const Case& c : kCases) {
+    const auto parsed = ParseJson(c.text);
+    if (!parsed || parsed->kind != JsonKind::Number || parsed->number != c.number) failures += c.text + " "s;
+  }
+  std::setlocale(LC_ALL, "C");
+  unsetenv("LOCPATH");
+  EXPECT_TRUE(comma) << "the made locale should use a decimal comma";
+  EXPECT_EQ(failures, "");
 }
 
 TEST(ParseJson, KeepsDocumentOrderAndDuplicateKeys) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace ulvaren::plugin {
@@ -30,6 +31,38 @@ TEST(EditorSize, ConstrainToLimitsAndAspect) {
     EXPECT_EQ(w, c.wantWidth) << c.width << "x" << c.height << " @" << c.screenScale;
     EXPECT_EQ(h, c.wantHeight) << c.width << "x" << c.height << " @" << c.screenScale;
   }
+}
+
+// A size the rule gives back is one it keeps: otherwise a restored project changes on its own at
+// every save and restore. Every size it can give comes from a proposal that is too tall (the
+// height follows the width) or too wide (the width follows the height), so these cover them all.
+TEST(EditorSize, EverySizeGivenIsKeptAsItIs) {
+  for (const float scale : {1.0f, 1.5f, 2.0f}) {
+    const int maxWidth = static_cast<int>(std::lround(1760 * scale));
+    const int maxHeight = static_cast<int>(std::lround(1256 * scale));
+    int drifting = 0;
+    const auto expectKept = [&](int width, int height) {
+      int w = width, h = height;
+      ConstrainEditorSize(w, h, scale);
+      int w2 = w, h2 = h;
+      const bool kept = ConstrainEditorSize(w2, h2, scale) && w2 == w && h2 == h;
+      if (!kept && ++drifting <= 5) {
+        ADD_FAILURE() << width << "x" << height << " @" << scale << " gives " << w << "x" << h << ", then " << w2
+                      << "x" << h2;
+      }
+    };
+    for (int width = 660; width <= maxWidth; ++width) {
+      expectKept(width, maxHeight);
+      expectKept(width, static_cast<int>(std::lround(width / 1.4012738)));
+    }
+    for (int height = 471; height <= maxHeight; ++height) expectKept(maxWidth, height);
+    EXPECT_EQ(drifting, 0) << "@" << scale;
+  }
+  // The size that drifted: restored and saved as 1315 x 938, then as 1314 x 938.
+  int w = 1315, h = 942;
+  ConstrainEditorSize(w, h, 1.0f);
+  EXPECT_EQ(w, 1314);
+  EXPECT_EQ(h, 938);
 }
 
 TEST(EditorSize, StoredSizeWithoutTheScreenScale) {

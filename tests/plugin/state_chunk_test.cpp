@@ -158,15 +158,15 @@ TEST(StateChunk, DamagedAndOddChunks) {
       {"count huge", Tagged(0, 880, 628, "", 0, 0, 0x20000000, 45), StateChunkKind::kDamaged, 0},
       {"values cut short", Tagged(0, 880, 628, "", 0, 0, 45, 44), StateChunkKind::kDamaged, 0},
       {"last value cut short", Cut(full, 391), StateChunkKind::kDamaged, 0},
-      {"no bypass word", full, StateChunkKind::kDamaged, 0},
-      {"bypass word cut short", Cut(ChunkBuilder(full).Word(1), 395), StateChunkKind::kDamaged, 0},
+      {"no bypass word", full, StateChunkKind::kRead, 392},
+      {"bypass word cut short", Cut(ChunkBuilder(full).Word(1), 395), StateChunkKind::kRead, 392},
       {"count 0", Tagged(0, 880, 628, "", 0, 0, 0, 0).Word(0), StateChunkKind::kRead, 32},
       {"count 10", Tagged(0, 880, 628, "", 0, 0, 10, 10).Word(0), StateChunkKind::kRead, 32 + 80},
       {"count 50", Tagged(0, 880, 628, "", 0, 0, 50, 50).Word(0), StateChunkKind::kRead, 32 + 400},
       {"45 values", ChunkBuilder(full).Word(1), StateChunkKind::kRead, 392},
   };
   // Cut in every field of the header of a chunk with a 4-byte name (count at 32, values from 36).
-  for (std::size_t size : {5, 8, 10, 12, 16, 20, 23, 24, 26, 28, 31, 32, 35, 36, 100, 395, 396, 399}) {
+  for (std::size_t size : {5, 8, 10, 12, 16, 20, 23, 24, 26, 28, 31, 32, 35, 36, 100, 395}) {
     cases.push_back({"header or values cut", Cut(Good(), size), StateChunkKind::kDamaged, 0});
   }
 

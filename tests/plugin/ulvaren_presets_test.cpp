@@ -2,10 +2,13 @@
 // through the state chunk, the replace question over an idle tick, the message texts, and what a
 // failed operation leaves behind. Boxes are answered by a scripted responder.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/igraphics/igraphics.h"
@@ -248,6 +251,33 @@ TEST_F(UlvarenPresets, HostMayCloseTheEditorWhileTheQuestionIsOpen) {
   EXPECT_EQ(plug->GetCurrentPresetName(), "A");
 }
 
+// A host may stop processing on its audio thread while the idle tick shows the replace question:
+// the audio thread must not wait for the box. The responder answers only once setProcessing has
+// returned (or after 5 s, which shows as the failure of a wait).
+TEST_F(UlvarenPresets, StoppingProcessingReturnsWhileTheReplaceQuestionIsOpen) {
+  Start();
+  Open();
+  plug->SavePresetAs("A");
+  plug->SavePresetAs("B");
+  bool returnedWhileOpen = false;
+  std::thread audio;
+  plug->GetMessageBoxService().SetResponder([&](const iplug::MessageBoxRequest&) {
+    std::promise<void> stopped;
+    std::future<void> returned = stopped.get_future();
+    audio = std::thread([&, done = std::move(stopped)]() mutable {
+      plug->setProcessing(false);
+      done.set_value();
+    });
+    returnedWhileOpen = returned.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    return iplug::kYES;
+  });
+  plug->SavePresetAs("A");
+  Tick();
+  if (audio.joinable()) audio.join();
+  EXPECT_TRUE(returnedWhileOpen);
+  EXPECT_EQ(plug->GetCurrentPresetName(), "A");
+}
+
 TEST_F(UlvarenPresets, SaveAsNeverAsksForTheCurrentNameOrAFileNameCollision) {
   Open();
   plug->SavePresetAs("Warm");
@@ -342,16 +372,32 @@ TEST_F(UlvarenPresets, EachFailureShowsItsMessageAndChangesNothing) {
   }
 }
 
-TEST_F(UlvarenPresets, DamagedStateStillSendsTheCurrentValuesToTheHost) {
+// A refused state changes nothing, so nothing reaches the host: no dirty project, no undo step,
+// no automation written.
+TEST_F(UlvarenPresets, ARefusedStateSendsNothingToTheHost) {
   SetPlain(kWidth, 12.0);
   const std::vector<double> before = Values();
   Bytes cut = Chunk(70.0, "Cut");
-  cut.resize(380);  // the last values and the bypass word missing
+  cut.resize(380);  // the last values missing
   WritePreset("Cut.ulpreset", "Cut", cut);
   handler.Clear();
   plug->LoadPresetByName("Cut");
   EXPECT_EQ(Values(), before);
-  ExpectHostToldEveryValue();
+  EXPECT_TRUE(handler.Calls().empty()) << handler.Calls().size() << " calls";
+}
+
+// The name goes into the file twice (its line and the state inside), so a name of 28 KB makes a
+// file the reader refuses: the save is refused with its reason and writes nothing.
+TEST_F(UlvarenPresets, ASaveTooLargeToReadBackIsRefusedBeforeAnythingIsWritten) {
+  Open();
+  const std::string huge(28000, 'w');
+  plug->SavePresetAs(huge);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text,
+            "Could not save the preset: the name is too long: the preset file would be larger than 65536 bytes");
+  EXPECT_EQ(boxes[0].caption, "Save preset");
+  EXPECT_FALSE(fs::exists(folder) && !fs::is_empty(folder));
+  EXPECT_EQ(plug->GetCurrentPresetName(), "");
 }
 
 TEST_F(UlvarenPresets, FailedSaveKeepsTheNameAndTheModifiedMark) {

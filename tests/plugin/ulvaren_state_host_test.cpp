@@ -37,6 +37,21 @@ TEST_F(UlvarenInstance, StateRoundTripWithTheBypassWord) {
   EXPECT_EQ(Saved(other->Component()), bytes);
 }
 
+// A chunk fails only when its values run past its end: one that ends at 392 + n bytes (or inside
+// its bypass word) restores every value, unbypassed.
+TEST_F(UlvarenInstance, AChunkThatEndsAfterItsValuesLoadsUnbypassed) {
+  SetPlain(37, -40.0);
+  SetPlain(kHostBypass, 1.0);
+  const std::vector<std::uint8_t> bytes = Saved(instance->Component());
+  for (const std::size_t size : {std::size_t{392}, std::size_t{394}}) {
+    auto other = MakeInstance();
+    MemoryStream stream(0, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + size));
+    ASSERT_EQ(other->Component()->setState(&stream), kResultOk) << size;
+    EXPECT_EQ(other->Controller()->getParamNormalized(37), controller->getParamNormalized(37)) << size;
+    EXPECT_EQ(other->Controller()->getParamNormalized(kHostBypass), 0.0) << size;
+  }
+}
+
 TEST_F(UlvarenInstance, DamagedStreamsAreRefusedWithTheParametersUnchanged) {
   SetPlain(37, 55.0);
   SetPlain(4, 12.5);
@@ -48,8 +63,7 @@ TEST_F(UlvarenInstance, DamagedStreamsAreRefusedWithTheParametersUnchanged) {
     std::vector<std::uint8_t> bytes;
   };
   std::vector<Case> cases;
-  for (std::size_t size : {std::size_t{4}, std::size_t{20}, std::size_t{30}, std::size_t{200}, std::size_t{392},
-                           std::size_t{395}}) {
+  for (std::size_t size : {std::size_t{4}, std::size_t{20}, std::size_t{30}, std::size_t{200}, std::size_t{391}}) {
     cases.push_back({"cut", std::vector<std::uint8_t>(good.begin(), good.begin() + size)});
   }
   std::vector<std::uint8_t> badName = good;

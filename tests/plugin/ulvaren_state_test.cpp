@@ -99,7 +99,7 @@ TEST_F(UlvarenState, DamagedChunksChangeNothing) {
     Bytes bytes;
   };
   std::vector<Case> cases;
-  for (std::size_t size : {4, 6, 8, 12, 16, 20, 24, 26, 28, 32, 35, 36, 100, 395, 396, 399}) {
+  for (std::size_t size : {4, 6, 8, 12, 16, 20, 24, 26, 28, 32, 35, 36, 100, 395}) {
     cases.push_back({"cut", Bytes(good.begin(), good.begin() + size)});
   }
   const struct {

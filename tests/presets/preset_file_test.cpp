@@ -149,6 +149,26 @@ TEST_F(PresetFileTest, WriteIntoAFolderThatCannotBeMadeFailsWithThePath) {
   EXPECT_EQ(ReadRaw(blocked), "a file where the folder should be");
 }
 
+// The reader takes files of up to 65536 bytes, so the writer makes none larger: a file it wrote
+// and could not read back would never be listed, and every new save would add another.
+TEST_F(PresetFileTest, AFileTheReaderWouldRefuseIsNeverWritten) {
+  // The file: header and line feed (17), "name=" and line feed (6), "state=" + 12 base64 bytes and
+  // line feed (19), so a name of 65494 bytes makes exactly 65536.
+  constexpr std::size_t kLargestName = 65536 - 17 - 6 - 19;
+  std::string error;
+  ASSERT_TRUE(kPresetStore.Write(mFolder, std::string(kLargestName, 'a'), kChunk, error)) << error;
+  const fs::path written = mFolder / (std::string(80, 'a') + ".ulpreset");
+  EXPECT_EQ(fs::file_size(written), 65536u);
+  PresetEntry entry;
+  ASSERT_TRUE(kPresetStore.Read(written, entry, error)) << error;
+  EXPECT_EQ(entry.name.size(), kLargestName);
+
+  fs::remove(written);
+  EXPECT_FALSE(kPresetStore.Write(mFolder, std::string(kLargestName + 1, 'a'), kChunk, error));
+  EXPECT_EQ(error, "the name is too long: the preset file would be larger than 65536 bytes");
+  EXPECT_TRUE(fs::is_empty(mFolder));
+}
+
 TEST_F(PresetFileTest, NamesThatAreNotUtf8AreRefusedAndNothingIsWritten) {
   const std::string kCases[] = {
       "\x80",

@@ -115,8 +115,6 @@ TEST_F(TestGainState, DamagedStreamsChangeNothing) {
   const Case kCases[] = {
       {"empty", {}, kResultOk},
       {"one value short", {good.begin(), good.begin() + 16}, kResultOk},
-      {"no bypass word", {good.begin(), good.begin() + 24}, kResultOk},
-      {"half a bypass word", {good.begin(), good.end() - 2}, kResultOk},
       {"larger than any state", std::vector<std::uint8_t>(16 * 1024 * 1024 + 1, 0), kResultOk},
       {"stream fails", good, kInternalError},
       {"stream refuses", good, kNotImplemented},
@@ -128,6 +126,24 @@ TEST_F(TestGainState, DamagedStreamsChangeNothing) {
     EXPECT_EQ(Values(), before) << c.what;
   }
   EXPECT_EQ(instance->Component()->setState(nullptr), kInvalidArgument);
+}
+
+// Only values that run past the end damage a state: one that ends before its whole bypass word
+// keeps every value and was saved unbypassed.
+TEST_F(TestGainState, AStateWithoutItsWholeBypassWordLoadsUnbypassed) {
+  ASSERT_EQ(controller->setParamNormalized(kGain, 0.5), kResultOk);
+  ASSERT_EQ(controller->setParamNormalized(kBypass, 1.0), kResultOk);
+  const auto good = Saved();
+  const std::vector<double> saved = Values();
+  for (const std::size_t cut : {std::size_t{4}, std::size_t{2}}) {
+    ASSERT_EQ(controller->setParamNormalized(kGain, 0.75), kResultOk);
+    ASSERT_EQ(controller->setParamNormalized(kBypass, 1.0), kResultOk);
+    MemoryStream stream(0, {good.begin(), good.end() - static_cast<std::ptrdiff_t>(cut)});
+    EXPECT_EQ(instance->Component()->setState(&stream), kResultOk) << cut;
+    std::vector<double> expected = saved;
+    expected[kBypass] = 0.0;
+    EXPECT_EQ(Values(), expected) << cut;
+  }
 }
 
 TEST_F(TestGainState, StoredValuesOutOfRangeAreConstrained) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "src/dsp/input_guard.h"
+
 namespace {
 
 constexpr double kDefaultSampleRate = 48000.0;
@@ -22,10 +24,6 @@ constexpr double kFadeSeconds = 0.0025;     // the fades around a reconfiguratio
 
 // The detector aims 0.0005 dB below the ceiling, so a limited peak is not clipped by the clamp.
 const float kDetectMargin = static_cast<float>(std::pow(10.0, -0.000025));
-
-// No audio reaches +300 dBFS: larger samples are damaged data and read as silence, like non-finite
-// ones. This also keeps the drive and the true-peak parabola far inside single precision.
-constexpr double kMaxInputLevel = 1e15;
 
 // Decibels and natural logarithms of amplitude: 20 log10(x) = kDbPerNeper ln(x). The natural
 // exponential and logarithm are the fast ones of the C library.
@@ -160,8 +158,7 @@ LimiterProcessor::FrameStart LimiterProcessor::StartFrame(const double* const* i
   mRingIndex = (mRingIndex + 1) & kRingMask;
   float samplePeak = 0.0f;
   for (int c = 0; c < channels; ++c) {
-    const double in = inputs[c][frame];
-    const float x = std::fabs(in) <= kMaxInputLevel ? static_cast<float>(in) : 0.0f;
+    const float x = static_cast<float>(GuardedInput(inputs[c][frame]));
     mDelayRing[c][mRingIndex] = x;
     mInputHistory[c].Push(x);
     samplePeak = std::max(samplePeak, std::fabs(x));

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "src/dsp/input_guard.h"
+
 namespace {
 
 constexpr float kMinAttackMs = 0.1f;
@@ -82,13 +84,11 @@ void SmootherProcessor::ProcessBlock(const double* const* inputs, double* const*
     for (int j = 0; j < run; ++j) {
       float sum = 0.0f;
       for (int ch = 0; ch < n; ++ch) {
-        const float x = static_cast<float>(inputs[ch][i + j]);
+        const float x = static_cast<float>(GuardedInput(inputs[ch][i + j]));
         mFilter.Store(ch, j, x);
         sum += x;
       }
-      // A non-finite sample would blind the analysis for a whole ring: it counts as silence there.
-      const float average = sum * g;
-      mAnalysis.Push(std::isfinite(average) ? average : 0.0f);
+      mAnalysis.Push(sum * g);
       AdvanceHop();
     }
     mFilter.Render(n, run, outputs, i);

@@ -35,7 +35,8 @@ class SmootherProcessor {
   void SetSettings(const SmootherSettings& settings);
 
   // Filters channels 0 and 1 (the input and output arrays may be the same); later channels are
-  // copied through unchanged. A channel count of 0 or less changes nothing.
+  // copied through unchanged. A channel count of 0 or less changes nothing. Samples of channels 0
+  // and 1 pass GuardedInput (input_guard.h): damaged ones are filtered and analysed as silence.
   void ProcessBlock(const double* const* inputs, double* const* outputs, std::int32_t channels, std::int32_t frames);
 
   // Read by the analyser hand-off, on the audio thread, right after ProcessBlock.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "src/dsp/input_guard.h"
+
 namespace {
 
 constexpr double kDefaultSampleRate = 48000.0;
@@ -82,15 +84,12 @@ void WidthProcessor::ProcessBlock(const double* const* inputs, double* const* ou
   UpdateTargets();
 
   for (int i = 0; i < numFrames; ++i) {
-    const double left = inL[i];
-    const double right = inR[i];
+    const double left = GuardedInput(inL[i]);
+    const double right = GuardedInput(inR[i]);
     const double mid = (left + right) * 0.5;
     const double side = (left - right) * 0.5;
-    float m = static_cast<float>(mid);
-    float s = static_cast<float>(side);
-    // A damaged frame reaches the network and the detector as silence, so it cannot poison their
-    // state; its own output still carries the damage on, as every other frame carries its input.
-    if (!std::isfinite(m) || !std::isfinite(s)) m = s = 0.0f;
+    const float m = static_cast<float>(mid);
+    const float s = static_cast<float>(side);
 
     if (detecting && mDetector.Process(m, s)) UpdateTargets();
 

@@ -34,6 +34,7 @@ class WidthProcessor {
   void ClearDecorrelator();
 
   // Exactly two channels (left, right); outputs may be the inputs. Nothing when numFrames <= 0.
+  // Input samples pass GuardedInput (input_guard.h): damaged ones are read as silence.
   void ProcessBlock(const double* const* inputs, double* const* outputs, int numFrames);
 
   // 0 while listening for the first time, else kWidthModeStereo or kWidthModeMono.

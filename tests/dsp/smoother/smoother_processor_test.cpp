@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <utility>
 #include <string>
 
 #include "tests/dsp/smoother/smoother_test_signals.h"
@@ -185,43 +187,51 @@ TEST(SmootherChannels, NoChannelsChangesNothing) {
   for (int ch = 0; ch < 2; ++ch) EXPECT_EQ(FirstDifference(y[ch], fresh[ch]), -1);
 }
 
-TEST(SmootherBadInput, NonFiniteSampleFallsBackToDryWithoutLastingDuck) {
-  constexpr int kBad = 30000;
+// A damaged input sample (not a number, or beyond 1e15, about +300 dBFS) is read as silence: the
+// output of both channels is exactly what a silent sample in its place gives, so nothing of it
+// stays in the filter or the analysis. A channel average of 2e19 or more would overflow the
+// analysis and duck the whole spectrum on both channels, even at depth 0.
+TEST(SmootherBadInput, DamagedSamplesActLikeSilence) {
+  constexpr int kBad = 2048;
   const double kInf = std::numeric_limits<double>::infinity();
   struct Case {
     const char* name;
     double bad;
-    SmootherSettings settings;
+    int frames;  // damaged frames from kBad on, channel 0 only
+    bool cutting;
+  };
+  const Case kCases[] = {
+      {"NaN, cutting", std::numeric_limits<double>::quiet_NaN(), 1, true},
+      {"+inf, cutting", kInf, 1, true},
+      {"-inf, depth 0", -kInf, 1, false},
+      {"4e19, depth 0", 4e19, 1, false},
+      {"-1e30, cutting", -1e30, 1, true},
+      {"a second of 1e30, depth 0", 1e30, 48000, false},
+      {"a second of NaN, cutting", std::numeric_limits<double>::quiet_NaN(), 48000, true},
   };
   SmootherSettings depth0 = OneNodeCutting(1000.0f);
   depth0.depth = 0.0f;
-  const Case kCases[] = {
-      {"NaN, cutting", std::numeric_limits<double>::quiet_NaN(), OneNodeCutting(1000.0f)},
-      {"+inf, cutting", kInf, OneNodeCutting(1000.0f)},
-      {"-inf, cutting", -kInf, OneNodeCutting(1000.0f)},
-      {"NaN, depth 0", std::numeric_limits<double>::quiet_NaN(), depth0},
-      {"+inf, depth 0", kInf, depth0},
-  };
-  const Channels clean = ToneAndNoise(2, 48000, 1000.0, 0.3, 0.01);
+  const Channels clean = ToneAndNoise(2, 56000, 1000.0, 0.3, 0.01);
+  // The silenced references, one for each length and setting.
+  std::map<std::pair<int, bool>, Channels> references;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    // The reference has silence in both channels at that frame, so its analysis sees what the
-    // processor must make of the non-finite frame: a 0 in the channel average.
+    const SmootherSettings settings = c.cutting ? OneNodeCutting(1000.0f) : depth0;
     Channels silenced = clean, bad = clean;
-    silenced[0][kBad] = silenced[1][kBad] = 0.0;
-    bad[0][kBad] = c.bad;
-    const Channels expected = Process(*MakeSmoother(c.settings), silenced, 256);
-    const Channels y = Process(*MakeSmoother(c.settings), bad, 256);
-
-    EXPECT_TRUE(SameBits(y[0][kBad], c.bad));
-    for (double v : y[1]) ASSERT_TRUE(std::isfinite(v));
-    // While the sample is in the 512-sample window, channel 0 gives its dry samples; from then on
-    // both channels are what the silenced frame gives.
-    for (int i = kBad + 1; i < kBad + 512; ++i) ASSERT_TRUE(SameBits(y[0][i], RoundedToFloat(bad[0][i]))) << i;
-    for (int ch = 0; ch < 2; ++ch) {
-      const std::vector<double> after(y[ch].begin() + kBad + 512, y[ch].end());
-      const std::vector<double> expectedAfter(expected[ch].begin() + kBad + 512, expected[ch].end());
-      EXPECT_EQ(FirstDifference(after, expectedAfter), -1) << "channel " << ch;
+    for (int i = kBad; i < kBad + c.frames; ++i) {
+      silenced[0][i] = 0.0;
+      bad[0][i] = c.bad;
+    }
+    auto [at, isNew] = references.try_emplace({c.frames, c.cutting});
+    if (isNew) at->second = Process(*MakeSmoother(settings), silenced, 256);
+    const Channels& expected = at->second;
+    const Channels y = Process(*MakeSmoother(settings), bad, 256);
+    for (int ch = 0; ch < 2; ++ch) EXPECT_EQ(FirstDifference(y[ch], expected[ch]), -1) << "channel " << ch;
+    // The other channel's tone through the damaged second keeps its level.
+    const std::vector<double> during(y[1].begin() + kBad, y[1].begin() + kBad + c.frames);
+    const std::vector<double> reference(expected[1].begin() + kBad, expected[1].begin() + kBad + c.frames);
+    if (c.frames > 1) {
+      EXPECT_NEAR(ToneLevelDb(during, 0, 1000.0), ToneLevelDb(reference, 0, 1000.0), 0.1);
     }
   }
 }

@@ -14,22 +14,25 @@ using namespace width_test;
 constexpr double kRate = 48000.0;
 constexpr int kSecond = 48000;
 
-TEST(WidthBadInput, DamagedFrameActsOnTheSectionLikeSilence) {
+// A damaged input sample (not a number, or beyond 1e15, about +300 dBFS) is read as silence: from
+// its frame on, the output is exactly that of a silent frame in its place, and the network, the
+// high-pass and the detector carry nothing of it on.
+TEST(WidthBadInput, DamagedFrameActsLikeSilence) {
   struct Case {
     std::string name;
     double left, right;
-    bool passedOnDamaged;  // the frame's own output is non-finite
   };
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::nan("");
   const Case kCases[] = {
-      {"both NaN", nan, nan, true},
-      {"left NaN", nan, 0.2, true},
-      {"right infinite", 0.1, inf, true},
-      {"opposite infinities", inf, -inf, true},
-      {"sum overflows", 1e308, 1e308, false},
-      {"mid beyond single precision", 1e300, 1e300, false},
-      {"side beyond single precision", 1e300, -1e300, false},
+      {"both NaN", nan, nan},
+      {"left NaN", nan, 0.2},
+      {"right infinite", 0.1, inf},
+      {"opposite infinities", inf, -inf},
+      {"sum overflows", 1e308, 1e308},
+      {"mid beyond single precision", 1e300, 1e300},
+      {"side beyond single precision", 1e300, -1e300},
+      {"beyond 1e15, opposite signs", 1e30, -1e30},
   };
   struct Setup {
     std::string name;
@@ -47,15 +50,17 @@ TEST(WidthBadInput, DamagedFrameActsOnTheSectionLikeSilence) {
     for (const Case& c : kCases) {
       SCOPED_TRACE(s.name + ", " + c.name);
       Stereo damaged = clean, zeroed = clean;
+      // Where only one side is damaged, the other keeps its sample, as in the reference.
+      const auto silent = [](double x) { return std::isfinite(x) && std::fabs(x) <= 1e15 ? x : 0.0; };
       damaged.left[s.at] = c.left;
       damaged.right[s.at] = c.right;
-      zeroed.left[s.at] = zeroed.right[s.at] = 0.0;
+      zeroed.left[s.at] = silent(c.left);
+      zeroed.right[s.at] = silent(c.right);
       auto a = MakeProcessor(kRate, s.settings);
       auto b = MakeProcessor(kRate, s.settings);
       const Stereo outA = Process(*a, damaged);
       const Stereo outB = Process(*b, zeroed);
-      EXPECT_EQ(!std::isfinite(outA.left[s.at]) && !std::isfinite(outA.right[s.at]), c.passedOnDamaged);
-      EXPECT_TRUE(BitwiseEqual(outA, outB, s.at + 1, clean.Frames()));
+      EXPECT_TRUE(BitwiseEqual(outA, outB, 0, clean.Frames()));
       EXPECT_EQ(a->GetDetectorDecision(), b->GetDetectorDecision());
     }
 }
