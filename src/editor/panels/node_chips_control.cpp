@@ -53,17 +53,31 @@ int NodeChipsControl::ChipAt(float x, float y) const {
   return -1;
 }
 
+NodeChipsControl::ShownNodes NodeChipsControl::CurrentNodes() const {
+  ShownNodes nodes;
+  for (int k = 0; k < kNodeCount; ++k) {
+    nodes.freqHz[static_cast<std::size_t>(k)] = GetNodeParamValue(k, kNodeFreq);
+    nodes.on[static_cast<std::size_t>(k)] = IsNodeOn(k);
+  }
+  nodes.selected = GetSelectedNode();
+  return nodes;
+}
+
+bool NodeChipsControl::IsDirty() { return NodeControl::IsDirty() || CurrentNodes() != mDrawnNodes; }
+
 void NodeChipsControl::Draw(IGraphics& g) {
+  mDrawnNodes = CurrentNodes();
   const float r = 0.5f * mTargetRECT.H();
   const IColor onFill = mAccentColor.WithAlpha(kOnFillAlpha);
   for (int k = 0; k < kNodeCount; ++k) {
     const IRECT chip = ChipRect(k);
-    const bool on = IsNodeOn(k);
+    const auto n = static_cast<std::size_t>(k);
+    const bool on = mDrawnNodes.on[n];
     if (on) g.FillRoundRect(onFill, chip, r);
     g.DrawRoundRect(on ? mAccentColor : mOffOutlineColor, chip, r, nullptr, 1.0f);
-    if (k == GetSelectedNode())
+    if (k == mDrawnNodes.selected)
       g.DrawRoundRect(mSelectedRingColor, chip.GetPadded(kSelectedRingGrowth), r + kSelectedRingGrowth, nullptr, 1.0f);
-    const std::string label = ChipLabel(GetNodeParamValue(k, kNodeFreq));
+    const std::string label = ChipLabel(mDrawnNodes.freqHz[n]);
     g.DrawText(mChipText.WithFGColor(on ? mOnTextColor : mOffTextColor), label.c_str(), chip);
   }
 }

@@ -3,12 +3,15 @@
 // each labelled with its node's frequency. A press on a chip selects its node; a press on the
 // selected chip switches that node on or off, one complete host gesture. Any button does, so a
 // double-click on an unselected chip selects it and then switches it, as two clicks would.
-// Bound to no parameter: it reads the nodes when it draws, every frame. UI thread only.
+// Bound to no parameter, it is asked at every frame whether the nodes it shows moved (the host
+// changes them without telling it) and redrawn when they did: twelve antialiased outlines and
+// fills cost more at the larger window scales than a frame can give them every time. UI thread only.
 //
 // The chips fill the row the control is given, which is also where it takes the mouse; it draws a
 // little beyond the row, so that the selected chip's ring and the outlines' outer halves are not
 // cut off at the row's edges.
 
+#include <array>
 #include <string>
 
 #include "framework/igraphics/icolor.h"
@@ -34,7 +37,8 @@ class NodeChipsControl : public NodeControl {
 
   void Draw(iplug::igraphics::IGraphics& g) override;
   void OnMouseDown(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
-  bool IsDirty() override { return true; }
+  // Marked dirty, or what the chips show changed since they were drawn.
+  bool IsDirty() override;
 
   // Chip k's rectangle (k = 0 .. 5).
   iplug::igraphics::IRECT ChipRect(int chip) const;
@@ -42,12 +46,22 @@ class NodeChipsControl : public NodeControl {
   int ChipAt(float x, float y) const;
 
  private:
+  // What the drawing depends on besides the control's own members.
+  struct ShownNodes {
+    std::array<double, kNodeCount> freqHz{};
+    std::array<bool, kNodeCount> on{};
+    int selected = -1;
+    bool operator==(const ShownNodes&) const = default;
+  };
+  ShownNodes CurrentNodes() const;
+
   iplug::igraphics::IText mChipText;
   iplug::igraphics::IColor mAccentColor;
   iplug::igraphics::IColor mOffOutlineColor;
   iplug::igraphics::IColor mSelectedRingColor;
   iplug::igraphics::IColor mOnTextColor;
   iplug::igraphics::IColor mOffTextColor;
+  ShownNodes mDrawnNodes;
 };
 
 // A chip's label for a frequency in Hz: "800" below 1 kHz, "2.5k" below 10 kHz, "12k" above; a

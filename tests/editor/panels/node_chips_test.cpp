@@ -1,7 +1,11 @@
 // The node chips from the drawing log: where each chip sits, how an on, an off and the selected
-// chip look, and the labels' colours; then what presses with either button send.
+// chip look, and the labels' colours; what presses with either button send; and when the chips redraw.
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "src/editor/panels/node_chips_control.h"
 #include "tests/editor/panels/node_controls_fixture.h"
@@ -88,6 +92,37 @@ TEST(NodeChips, AnyButtonSelectsThenSwitchesEachSwitchOneGesture) {
                                                           "end " + std::to_string(on)}))
         << c.name;
     EXPECT_TRUE(ValuesInsideGestures(p.delegate.log)) << c.name;
+  }
+}
+
+TEST(NodeChips, RedrawnAtTheNextFrameWhenWhatTheyShowChangedAndOnlyThen) {
+  NodePanel p;
+  NodeChipsControl* chips = AttachChips(p);
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::string label3;  // chip 3's label after it
+  };
+  const Case kCases[] = {
+      {"nothing", [] {}, ""},
+      {"a host moves node 3", [&] { p.delegate.GetParam(kParamBase + 8)->Set(1200.0); }, "1.2k"},
+      {"node 3 switched off", [&] { p.delegate.GetParam(kParamBase + 8 + 3)->Set(0.0); }, "1.2k"},
+      {"another control selects node 1", [&] { p.selected = 0; }, "1.2k"},
+  };
+  p.Frame(chips);
+  for (const Case& c : kCases) {
+    c.change();
+    const std::vector<DrawCall> calls = p.Frame(chips, false);
+    std::vector<std::string> labels;
+    for (const DrawCall& d : calls)
+      if (d.op == EDrawOp::DrawText) labels.push_back(d.text);
+    if (c.label3.empty()) {
+      EXPECT_TRUE(calls.empty()) << c.name;
+    } else {
+      ASSERT_EQ(labels.size(), 6u) << c.name;
+      EXPECT_EQ(labels[2], c.label3) << c.name;
+    }
+    EXPECT_TRUE(p.Frame(chips, false).empty()) << c.name << ", the frame after";
   }
 }
 

@@ -28,10 +28,10 @@ struct NodePanel {
     g.AttachControl(control);
     return control;
   }
-  // One frame with everything drawn; the calls of control.
-  std::vector<DrawCall> Frame(const IControl* control) {
+  // One frame, with everything drawn or (steady) only what the controls ask for; the calls of control.
+  std::vector<DrawCall> Frame(const IControl* control, bool everything = true) {
     g.ClearDrawLog();
-    g.SetAllControlsDirty();
+    if (everything) g.SetAllControlsDirty();
     g.DrawFrame();
     std::vector<DrawCall> calls;
     for (const DrawCall& c : g.GetDrawLog())
