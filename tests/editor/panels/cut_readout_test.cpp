@@ -29,7 +29,8 @@ struct CutFixture {
   std::string Frame(double seconds = kFrameSeconds) {
     now += seconds;
     const std::vector<DrawCall> calls = p.Frame(cut);
-    return calls.size() == 2 ? calls[1].text : "(" + std::to_string(calls.size()) + " calls)";
+    if (calls.size() != 2) return "not the label and the value";
+    return calls[1].text;
   }
 
   NodePanel p;
