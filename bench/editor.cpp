@@ -224,7 +224,8 @@ void NodeControlFrames(benchmark::State& state, float windowScale, bool hidden, 
   ui->LoadFont("Roboto-Regular", iplug::igraphics::kRobotoRegularFile);
   const auto isNodeControl = [](iplug::igraphics::IControl* c) {
     return dynamic_cast<smoother_panel::NodeReadoutControl*>(c) || dynamic_cast<smoother_panel::CutReadoutControl*>(c) ||
-           dynamic_cast<smoother_panel::LatchButtonControl*>(c) || dynamic_cast<smoother_panel::NodeChipsControl*>(c);
+           dynamic_cast<smoother_panel::LatchButtonControl*>(c) ||
+           dynamic_cast<smoother_panel::NodeChipsControl*>(c);
   };
   int found = 0;
   for (int i = 0; i < ui->NControls(); ++i) found += isNodeControl(ui->GetControl(i));

@@ -162,17 +162,19 @@ TEST_F(NodeControls, TypedValuesReachTheHostAsOneGesture) {
     const char* prefilled;
     int param;
     double expected;
+    double before = 0.0;  // the parameter's value first (0: its default)
   };
   const Case kCases[] = {
       {"Q 2", 2, "2", "1.00", NodeQParam(3), 2.0},
       {"a k counts only in Freq", 2, "2k", "1.00", NodeQParam(3), 2.0},
       {"Q stops at the top of its range", 2, "50", "1.00", NodeQParam(3), 8.0},
-      {"Freq takes a k", 0, "1.5k", "2.50 kHz", NodeFreqParam(3), 1500.0},
+      {"Freq takes a k", 0, "2.5k", "800 Hz", NodeFreqParam(3), 2500.0, 800.0},
       {"Threshold", 1, "6", "+12.0 dB", NodeThresholdParam(3), 6.0},
       {"Depth", 3, "37.5", "100 %", NodeDepthParam(3), 37.5},
   };
   for (const Case& c : kCases) {
     Fresh();
+    if (c.before != 0.0) plug->GetParam(c.param)->Set(c.before);
     EXPECT_EQ(TypeIntoField(c.row, c.typed), c.prefilled) << c.name;
     EXPECT_FALSE(ui->IsTextEntryOpen()) << c.name;
     EXPECT_EQ(EditsOf(c.param), (std::vector<std::string>{"begin", "perform", "end"})) << c.name;

@@ -28,8 +28,9 @@ class NodeChipsControl : public NodeControl {
   // The ring's growth and half its 1 px line.
   static constexpr float kDrawMargin = kSelectedRingGrowth + 0.5f;
 
-  // bounds: the row of chips. accent: an on chip's outline, and at alpha 46 its fill; offOutline: an off chip's outline;
-  // selectedRing: the ring 1 px outside the selected chip; onText, offText: the labels' colours.
+  // bounds: the row of chips. accent: an on chip's outline, and at alpha 46 its fill; offOutline: an
+  // off chip's outline; selectedRing: the ring 1 px outside the selected chip; onText, offText: the
+  // labels' colours.
   NodeChipsControl(const iplug::igraphics::IRECT& bounds, int paramBase, int* selectedNode,
                    const iplug::igraphics::IText& chipText, const iplug::igraphics::IColor& accent,
                    const iplug::igraphics::IColor& offOutline, const iplug::igraphics::IColor& selectedRing,
