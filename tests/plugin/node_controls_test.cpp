@@ -5,11 +5,11 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/igraphics/text_entry.h"
+#include "tests/editor/controls_test_support.h"
 #include "tests/plugin/node_controls_editor.h"
 #include "tests/support/private_data_folder.h"
 
@@ -17,14 +17,12 @@ namespace ulvaren_local {
 namespace {
 
 using namespace ulvaren::plugin;
-using iplug::igraphics::IKeyPress;
+using halvorsk::controls::test::Key;
+using halvorsk::controls::test::kLeft;
+using halvorsk::controls::test::kRight;
+using halvorsk::controls::test::Typed;
 using iplug::igraphics::kVK_BACK;
-using iplug::igraphics::kVK_NONE;
 using iplug::igraphics::kVK_RETURN;
-
-const std::vector<std::string> kNoEdits;
-const IMouseMod kLeft(true);
-const IMouseMod kRight(false, true);
 
 class NodeControls : public NodeControlsEditor {
  protected:
@@ -45,9 +43,9 @@ class NodeControls : public NodeControlsEditor {
     }
     const std::string prefilled = ui->GetTextEntry()->GetString();
     handler.Clear();
-    for (int i = 0; i < 20; ++i) ui->OnKeyDown(IKeyPress{"", kVK_BACK, {}});
-    ui->OnKeyDown(IKeyPress{text, kVK_NONE, {}});
-    ui->OnKeyDown(IKeyPress{"", kVK_RETURN, {}});
+    for (int i = 0; i < 20; ++i) ui->OnKeyDown(Key(kVK_BACK));
+    ui->OnKeyDown(Typed(text));
+    ui->OnKeyDown(Key(kVK_RETURN));
     return prefilled;
   }
 };
@@ -220,8 +218,8 @@ TEST_F(NodeControls, TypedTextThatIsNoNumberSendsNothingAndOtherTextOnlyClampedN
   Fresh();
   const IRECT box = readout->FieldBox(0);
   Click(box.MW(), box.MH());
-  for (int i = 0; i < 20; ++i) ui->OnKeyDown(IKeyPress{"", kVK_BACK, {}});
-  ui->OnKeyDown(IKeyPress{"12345678901234567", kVK_NONE, {}});
+  for (int i = 0; i < 20; ++i) ui->OnKeyDown(Key(kVK_BACK));
+  ui->OnKeyDown(Typed("12345678901234567"));
   ASSERT_TRUE(ui->IsTextEntryOpen());
   EXPECT_EQ(ui->GetTextEntry()->GetString(), "1234567890123456");
 }
