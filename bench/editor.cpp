@@ -6,7 +6,11 @@
 // steady level or one that moves at every frame. The preset bar's cases redraw the bar alone on
 // the open editor. "display" draws the Smoother display alone as in steady use: a live reading
 // taken through the plug-in (with the 2048-point transform of the kernel) every frame, the panel
-// beneath redrawn inside its clip.
+// beneath redrawn inside its clip. "node_controls" draws the SMOOTHER panel's node readout, CUT
+// readout, DELTA latch and node chips in a steady frame (the readouts and the latch redraw every
+// frame, the chips when their nodes moved); with "hidden" the same editor without them: the
+// difference is their share of the frame. With "moving" a node's frequency changes every frame,
+// as a host's automation would move it, so the chips redraw every frame too.
 
 #include <benchmark/benchmark.h>
 
@@ -20,10 +24,15 @@
 #include "framework/igraphics/resources.h"
 #include "framework/igraphics/stock_controls.h"
 #include "src/editor/controls/preset_bar_control.h"
+#include "src/editor/panels/cut_readout_control.h"
+#include "src/editor/panels/latch_button_control.h"
+#include "src/editor/panels/node_chips_control.h"
+#include "src/editor/panels/node_readout_control.h"
 #include "src/plugin/limiter_meter_feed.h"
 #include "src/plugin/meter_hand_off.h"
 #include "src/plugin/ulvaren.h"
 #include "tests/editor/limiter_panel/limiter_panel_layout.h"
+#include "tests/editor/panels/smoother_panel_styles.h"
 #include "tests/host/host_context.h"
 #include "tests/host/process_block.h"
 #include "tests/support/pink_noise.h"
@@ -201,6 +210,46 @@ void DisplayFrames(benchmark::State& state, float windowScale) {
   plug.terminate();
 }
 
+// The four controls as the layout attaches them (attached here over the main panel while the layout
+// does not yet); hidden: none of them drawn; moving: node 1 between 100 and 110 Hz every frame.
+void NodeControlFrames(benchmark::State& state, float windowScale, bool hidden, bool moving) {
+  namespace panel = smoother_panel::test;
+  OpenEditor editor(windowScale);
+  Ulvaren& plug = editor.Plug();
+  IGraphics* ui = editor.UI();
+  if (ui == nullptr) {
+    state.SkipWithError("the editor did not open");
+    return;
+  }
+  ui->LoadFont("Roboto-Regular", iplug::igraphics::kRobotoRegularFile);
+  const auto isNodeControl = [](iplug::igraphics::IControl* c) {
+    return dynamic_cast<smoother_panel::NodeReadoutControl*>(c) || dynamic_cast<smoother_panel::CutReadoutControl*>(c) ||
+           dynamic_cast<smoother_panel::LatchButtonControl*>(c) ||
+           dynamic_cast<smoother_panel::NodeChipsControl*>(c);
+  };
+  int found = 0;
+  for (int i = 0; i < ui->NControls(); ++i) found += isNodeControl(ui->GetControl(i));
+  if (found == 0) {
+    ui->AttachControl(new iplug::igraphics::IPanelControl(panel::kMainPanelBounds, panel::kMainPanel));
+    plug.AttachNodeReadout(ui, panel::kReadoutDim, panel::kReadoutWhite, panel::kFaint, panel::kReadoutEntry);
+    plug.AttachCutReadout(ui, panel::kSmallDim, panel::kCutValue);
+    plug.AttachDeltaLatch(ui, panel::kPill, {255, 255, 157, 46});
+    plug.AttachNodeChips(ui, panel::kSmallWhite, {255, 255, 157, 46}, panel::kFaint, panel::kWhite, panel::kDim);
+  }
+  for (int i = 0; i < ui->NControls(); ++i)
+    if (isNodeControl(ui->GetControl(i))) ui->GetControl(i)->Hide(hidden);
+  plug.OnTimerTick();
+  ui->SetAllControlsDirty();
+  ui->DrawFrame();
+  iplug::IParam* node1Freq = plug.GetParam(ulvaren::plugin::NodeFreqParam(0));
+  long frame = 0;
+  for (auto _ : state) {
+    if (moving) node1Freq->Set(++frame % 2 == 0 ? 100.0 : 110.0);
+    benchmark::DoNotOptimize(ui->DrawFrame());
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(Frames, full_0_75, 0.75f, true)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -217,6 +266,14 @@ BENCHMARK_CAPTURE(PresetBarRedraw, cached_2, 2.0f, false)->Unit(benchmark::kMill
 BENCHMARK_CAPTURE(PresetBarRedraw, fitted_2, 2.0f, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(DisplayFrames, display_1, 1.0f)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(DisplayFrames, display_2, 2.0f)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(NodeControlFrames, node_controls_1, 1.0f, false, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(NodeControlFrames, node_controls_2, 2.0f, false, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(NodeControlFrames, node_controls_moving_2, 2.0f, false, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(NodeControlFrames, node_controls_hidden_2, 2.0f, true, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Instances get a private data folder holding "updates-off", as in the tests: no network.
 int main(int argc, char** argv) {

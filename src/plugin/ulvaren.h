@@ -115,6 +115,28 @@ class Ulvaren final : public iplug::IPlugVST3, public Presonus::IGainReductionIn
                                                     const iplug::igraphics::IColor& accent,
                                                     const iplug::igraphics::IText& fine,
                                                     const iplug::igraphics::IText& tiny);
+  // Layout steps (editor thread) for the SMOOTHER panel's small controls, each over its place,
+  // with the layout's named styles and colours; each returns the control. The node readout beside
+  // the title (readout dim, readout white, faint, readout entry); the CUT readout, attached before
+  // the display, whose last reading it shows (small dim, cut value); the DELTA latch (pill, accent);
+  // the node chips under the knobs (small white, accent, faint, white, dim).
+  iplug::igraphics::IControl* AttachNodeReadout(iplug::igraphics::IGraphics* graphics,
+                                                const iplug::igraphics::IText& readoutDim,
+                                                const iplug::igraphics::IText& readoutWhite,
+                                                const iplug::igraphics::IColor& faint,
+                                                const iplug::igraphics::IText& readoutEntry);
+  iplug::igraphics::IControl* AttachCutReadout(iplug::igraphics::IGraphics* graphics,
+                                               const iplug::igraphics::IText& smallDim,
+                                               const iplug::igraphics::IText& cutValue);
+  iplug::igraphics::IControl* AttachDeltaLatch(iplug::igraphics::IGraphics* graphics,
+                                               const iplug::igraphics::IText& pill,
+                                               const iplug::igraphics::IColor& accent);
+  iplug::igraphics::IControl* AttachNodeChips(iplug::igraphics::IGraphics* graphics,
+                                              const iplug::igraphics::IText& smallWhite,
+                                              const iplug::igraphics::IColor& accent,
+                                              const iplug::igraphics::IColor& faint,
+                                              const iplug::igraphics::IColor& white,
+                                              const iplug::igraphics::IColor& dim);
   // Any thread: the width readouts of the latest block.
   const ulvaren::plugin::SignalChain& Chain() const { return mChain; }
   // Editor thread: the decision readout's (label, value), from the latest block.

@@ -56,19 +56,31 @@ class SmootherDisplayEditor : public LocalUlvaren {
   void SetUp() override { OpenEditor(); }
 
   void OpenEditor(float windowScale = 1.0f) {
+    OpenView(windowScale);
+    FindOrAttachDisplay();
+    handler.Clear();
+  }
+  // The headless editor at a window scale, with the font the controls draw in.
+  void OpenView(float windowScale) {
     if (plug == nullptr) Make();
     plug->SetEditorSize(static_cast<int>(880 * windowScale), static_cast<int>(628 * windowScale));
     ASSERT_NE(plug->OpenWindow(nullptr), nullptr);
     ui = plug->GetUI();
     ASSERT_NE(ui, nullptr);
     ui->LoadFont("Roboto-Regular", "Roboto-Regular.ttf");
-    display = nullptr;
-    for (int i = 0; i < ui->NControls() && display == nullptr; ++i)
-      display = dynamic_cast<SmootherDisplayControl*>(ui->GetControl(i));
+  }
+  // The open editor's first control of type T, or null.
+  template <typename T>
+  T* Find() const {
+    for (int i = 0; i < ui->NControls(); ++i)
+      if (auto* c = dynamic_cast<T*>(ui->GetControl(i))) return c;
+    return nullptr;
+  }
+  void FindOrAttachDisplay() {
+    display = Find<SmootherDisplayControl>();
     if (display == nullptr)
       display = static_cast<SmootherDisplayControl*>(plug->AttachSmootherDisplay(ui, kDisplayAccent, kFineText, kTinyText));
     ASSERT_NE(display, nullptr);
-    handler.Clear();
   }
 
   // Node k (0 .. 5) placed by the host.

@@ -24,6 +24,8 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include "tests/x11/spare_key.h"
+
 namespace x11test {
 namespace {
 
@@ -33,36 +35,6 @@ using halvorsk::controls::PresetBarControl;
 using halvorsk::controls::PresetBarStyle;
 using halvorsk::controls::PresetBarZone;
 using iplug::igraphics::IRECT;
-
-// A keycode without symbols made to type keysym for as long as this lives; Xvfb's keymap has no
-// umlauts. Made before the editor's connection reads the keymap.
-class SpareKey {
- public:
-  SpareKey(Display* d, KeySym keysym) : mDisplay(d) {
-    int minCode = 0, maxCode = 0, perCode = 0;
-    XDisplayKeycodes(d, &minCode, &maxCode);
-    KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(minCode), maxCode - minCode + 1, &perCode);
-    for (int code = maxCode; code >= minCode && mCode == 0; --code) {
-      bool empty = true;
-      for (int j = 0; j < perCode; ++j) empty = empty && map[(code - minCode) * perCode + j] == NoSymbol;
-      if (empty) mCode = code;
-    }
-    XFree(map);
-    if (mCode != 0) XChangeKeyboardMapping(d, mCode, 1, &keysym, 1);
-    XSync(d, False);
-  }
-  ~SpareKey() {
-    if (mCode == 0) return;
-    KeySym none = NoSymbol;
-    XChangeKeyboardMapping(mDisplay, mCode, 1, &none, 1);
-    XSync(mDisplay, False);
-  }
-  bool Made() const { return mCode != 0; }
-
- private:
-  Display* mDisplay;
-  int mCode = 0;
-};
 
 class PresetBarWindow : public UlvarenWindow {
  protected:

@@ -1,22 +1,15 @@
 #include "src/editor/panels/peak_hold.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 namespace smoother_panel {
-
-double SteadyClockSeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 PeakHold::PeakHold(SecondsClock clock) : mClock(std::move(clock)) { mLevels.fill(kFloorDb); }
 
 void PeakHold::Update(const ulvaren::plugin::SmootherAnalyzerReading& reading) {
   const double now = mClock ? mClock() : 0.0;
-  double step = mHasFrame ? now - mLastFrameSeconds : kFirstStepSeconds;
-  // A clock that stands still, runs back or is not a number moves nothing.
-  step = step > 0.0 ? std::min(step, kMaxStepSeconds) : 0.0;
+  const double step = FrameStepSeconds(mHasFrame ? now - mLastFrameSeconds : kFirstStepSeconds);
   mLastFrameSeconds = now;
   mHasFrame = true;
 

@@ -5,22 +5,17 @@
 // frames do not change its speed. UI thread only.
 
 #include <array>
-#include <functional>
 
+#include "src/editor/panels/frame_clock.h"
 #include "src/editor/panels/smoother_display_axes.h"
 #include "src/plugin/smoother_analyzer_reading.h"
 
 namespace smoother_panel {
 
-// Seconds of a monotonic clock; tests give their own.
-using SecondsClock = std::function<double()>;
-double SteadyClockSeconds();
-
 class PeakHold {
  public:
   static constexpr float kFloorDb = -30.0f;            // the display's bottom: where the hold starts
   static constexpr float kFallDbPerSecond = 36.0f;     // 0.6 dB per 1/60 s
-  static constexpr double kMaxStepSeconds = 0.25;      // a stalled editor falls at most this much at once
   static constexpr double kFirstStepSeconds = 1.0 / 60.0;  // the first frame counts as one frame
 
   explicit PeakHold(SecondsClock clock = SteadyClockSeconds);
