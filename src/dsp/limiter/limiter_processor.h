@@ -74,13 +74,24 @@ class LimiterProcessor {
     int warmup;                // warm-up count before this frame; > 0 means no drive, no clamp
   };
 
+  // Frames are processed in runs: their inputs are read (as silence where not usable) before any
+  // output of the run is written, and the true-peak windows of the run lie in one buffer.
+  static constexpr int kRunLength = 64;
+  static constexpr int kRunPast = kTruePeakTapCount - 1;  // the values before the run in its windows
+  // The run estimator reads up to 15 values past the last window.
+  static constexpr int kRunBuffer = kRunPast + kRunLength + 16;
+
   void DesignTruePeakFilters();
   void UpdateLevels();
   void ResetDetector();
   void Glide();
   void AdvanceFade();
-  FrameStart StartFrame(const double* const* inputs, int channels, int frame);
-  float Reduction(const FrameStart& start, int channels);
+  // The run's inputs after the last 31 values of the input histories; FinishRun pushes them.
+  void LoadRun(const double* const* inputs, int channels, int first, int frames);
+  void FinishRun(int channels, int frames);
+  FrameStart StartFrame(int channels, int frame);
+  // truePeakLevels: the run's true-peak estimates when made at once, else null.
+  float Reduction(const FrameStart& start, int channels, int frame, const float* truePeakLevels);
   // The level above the ceiling in dB of a linear input level.
   float Over(float level) const;
   static int Channels(const double* const* inputs, const double* const* outputs, int numChannels,
@@ -118,5 +129,10 @@ class LimiterProcessor {
   float mOutputPhaseState[kMaxChannels] = {};
 
   float mPeakReductionDb = 0.0f;
+
+  SimdPath mPath = DefaultSimdPath();  // of the true-peak estimates of a run
+  float mRunInput[kMaxChannels][kRunBuffer] = {};
+  float mRunOutput[kMaxChannels][kRunBuffer] = {};
+  float mRunLevels[kRunLength] = {};
   float mPeakOutput = 0.0f;
 };

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "src/dsp/fft/real_fft.h"
+#include "src/dsp/simd_path.h"
 #include "src/dsp/smoother/smoother_tables.h"
 
 class SmootherAnalysis {
@@ -28,9 +29,9 @@ class SmootherAnalysis {
 
   const float* Excess() const { return mExcess; }  // dB, per bin of the long analysis
   const float* Cut() const { return mCut; }        // dB of attenuation, >= 0
-  const float* Level() const { return mLevel2048; }
 
  private:
+  SimdPath mPath = DefaultSimdPath();  // of the per-bin loops; the transforms take theirs too
   RealFFT2048 mAnalysisFFT;
   RealFFT512 mAnalysisFFT512;
   std::size_t mRingPos = 0;  // next write position in mMonoRing
@@ -46,7 +47,6 @@ class SmootherAnalysis {
   float mPrefix512[kSmootherShortBins + 1] = {};
   float mEnvelope2048[kSmootherBins] = {};
   float mPrefix2048[kSmootherBins + 1] = {};
-  float mFine[kSmootherBins] = {};
   float mExcess[kSmootherBins] = {};
   float mCut[kSmootherBins] = {};
 };

@@ -4,6 +4,7 @@
 // Runs on the audio thread; nothing is allocated.
 
 #include "src/dsp/fft/real_fft.h"
+#include "src/dsp/simd_path.h"
 #include "src/dsp/smoother/smoother_tables.h"
 
 // Kernels are stored reversed: entry 511 multiplies the newest sample, so entry 511 - l holds tap l.
@@ -27,6 +28,7 @@ class SmootherFilterDesign {
  private:
   static constexpr int kFadeTaps = 128;
 
+  SimdPath mPath = DefaultSimdPath();  // of the per-bin loops; the transform takes its own too
   RealFFT2048 mDesignFFT;
   float mTaper[kFadeTaps];  // the fade of taps 384..511
   float mSmoothedCut[kSmootherBins] = {};

@@ -36,12 +36,13 @@ struct SmootherRateTables {
 
 // Neighbourhood bounds of one analysis, as indices into its prefix sums: the left flank covers
 // bins leftStart..leftEnd-1, the right flank rightStart..rightEnd-1. All zero until first built.
+// 32 bits, the width the cut computation loads them in vectors.
 template <int Bins>
 struct SmootherNeighbourhood {
-  std::int64_t leftStart[Bins] = {};
-  std::int64_t leftEnd[Bins] = {};
-  std::int64_t rightStart[Bins] = {};
-  std::int64_t rightEnd[Bins] = {};
+  std::int32_t leftStart[Bins] = {};
+  std::int32_t leftEnd[Bins] = {};
+  std::int32_t rightStart[Bins] = {};
+  std::int32_t rightEnd[Bins] = {};
 };
 
 // The tables SetSettings derives from the settings; all zero (nothing cut) until first built.
