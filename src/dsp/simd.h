@@ -217,6 +217,12 @@ DSP_INLINE V Min(const V& a, const V& b) {
   return Select(b < a, b, a);
 }
 
+// v < 0 ? -v : v, lane by lane (so -0 and NaN stay as they are).
+template <class V>
+DSP_INLINE V Magnitude(const V& v) {
+  return Select(v < 0, -v, v);
+}
+
 // The lanes of v in reverse order.
 DSP_INLINE float Reverse(float v) { return v; }
 DSP_INLINE Float4 Reverse(const Float4& v) { return __builtin_shufflevector(v, v, 3, 2, 1, 0); }

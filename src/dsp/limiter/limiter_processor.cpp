@@ -269,44 +269,122 @@ void LimiterProcessor::ProcessInactive(const double* const* inputs, double* cons
                                        int numFrames, double* const* dryOutputs) {
   const int channels = Channels(inputs, outputs, numChannels, numFrames);
   const int frames = channels > 0 ? numFrames : 0;
-  for (int first = 0; first < frames; first += kRunLength) {
-    const int n = std::min(kRunLength, frames - first);
-    LoadRun(inputs, channels, first, n);
-    // Settled (no glide, no fade, no switch to come) the frames only pass the delay line, whose
-    // state then is the frame-by-frame one: the run is written before it is read, which is safe
-    // as the run is shorter than the ring less the longest delay.
+  for (int first = 0; first < frames;) {
+    // Settled (no glide, no fade, no switch to come) the frames only pass the delay line.
     const bool settled = !mReconfigurePending && mRefillCount == 0 && mFadeGain >= 1.0f &&
                          mSmoothedThresholdDb == mSettings.thresholdDb && mSmoothedCeilingDb == mSettings.ceilingDb;
     if (settled) {
-      static_assert(kRunLength <= kRingSize - kMaxLookahead);
-      const std::uint32_t ring = mRingIndex;
+      const int n = std::min(frames - first, kRingSize - mActiveDelay);
+      PassDelayLine(inputs, outputs, dryOutputs, channels, first, n);
+      first += n;
+      continue;
+    }
+    const int n = std::min(kRunLength, frames - first);
+    LoadRun(inputs, channels, first, n);
+    for (int i = 0; i < n; ++i) {
+      const FrameStart start = StartFrame(channels, i);
+      const std::uint32_t read = (start.writeIndex - mActiveDelay) & kRingMask;
+      float outputPeak = 0.0f;
       for (int c = 0; c < channels; ++c) {
-        for (int i = 0; i < n; ++i) mDelayRing[c][(ring + 1 + i) & kRingMask] = mRunInput[c][kRunPast + i];
-        float outputPeak = mPeakOutput;
-        for (int i = 0; i < n; ++i) {
-          const float y = mDelayRing[c][(ring + 1 + i - mActiveDelay) & kRingMask];  // the fade stands at 1
-          if (dryOutputs != nullptr) dryOutputs[c][first + i] = y;
-          outputs[c][first + i] = y;
-          outputPeak = std::max(outputPeak, std::fabs(y));
-        }
-        mPeakOutput = outputPeak;
+        const float y = mDelayRing[c][read] * mFadeGain;
+        if (dryOutputs != nullptr) dryOutputs[c][first + i] = y;
+        outputs[c][first + i] = y;
+        outputPeak = std::max(outputPeak, std::fabs(y));
       }
-      mRingIndex = (ring + n) & kRingMask;
-      mWarmupCount = std::max(0, mWarmupCount - n);
-    } else {
-      for (int i = 0; i < n; ++i) {
-        const FrameStart start = StartFrame(channels, i);
-        const std::uint32_t read = (start.writeIndex - mActiveDelay) & kRingMask;
-        float outputPeak = 0.0f;
-        for (int c = 0; c < channels; ++c) {
-          const float y = mDelayRing[c][read] * mFadeGain;
-          if (dryOutputs != nullptr) dryOutputs[c][first + i] = y;
-          outputs[c][first + i] = y;
-          outputPeak = std::max(outputPeak, std::fabs(y));
-        }
-        mPeakOutput = std::max(mPeakOutput, outputPeak);
-      }
+      mPeakOutput = std::max(mPeakOutput, outputPeak);
     }
     FinishRun(channels, n);
+    first += n;
   }
+}
+
+namespace {
+
+using namespace dsp_simd;
+
+// GuardedInput on each lane.
+template <class D>
+DSP_INLINE D Usable(const D& in) {
+  return Select(Magnitude(in) <= kLargestInputMagnitude, in, D{});
+}
+
+// out[i] = in[i] as the Limiter reads it.
+template <class V>
+DSP_INLINE void ReadInputs(const double* in, float* out, int count) {
+  using D = DoubleOf<V>;
+  constexpr int kHalf = kLanes<V> / 2;
+  int i = 0;
+  for (; i + kLanes<V> <= count; i += kLanes<V>) {
+    D low, high;
+    std::memcpy(&low, in + i, sizeof low);
+    std::memcpy(&high, in + i + kHalf, sizeof high);
+    Store(out + i, JoinToFloat(Usable(low), Usable(high)));
+  }
+  for (; i < count; ++i) out[i] = static_cast<float>(GuardedInput(in[i]));
+}
+
+// out[i] (and dry[i], when given) = in[i]; returns the largest |in[i]| and peak.
+template <class V>
+DSP_INLINE float WriteOutputs(const float* in, double* out, double* dry, int count, float peak) {
+  constexpr int kHalf = kLanes<V> / 2;
+  V largest = Broadcast<V>(peak);
+  int i = 0;
+  for (; i + kLanes<V> <= count; i += kLanes<V>) {
+    const V y = Load<V>(in + i);
+    const auto low = LowToDouble(y), high = HighToDouble(y);
+    std::memcpy(out + i, &low, sizeof low);
+    std::memcpy(out + i + kHalf, &high, sizeof high);
+    if (dry != nullptr) {
+      std::memcpy(dry + i, &low, sizeof low);
+      std::memcpy(dry + i + kHalf, &high, sizeof high);
+    }
+    largest = Max(largest, Magnitude(y));
+  }
+  for (int lane = 0; lane < kLanes<V>; ++lane) peak = std::max(peak, largest[lane]);
+  for (; i < count; ++i) {
+    out[i] = in[i];
+    if (dry != nullptr) dry[i] = in[i];
+    peak = std::max(peak, std::fabs(in[i]));
+  }
+  return peak;
+}
+
+// f(ring position, run position, length) over the (one or two) contiguous pieces of count ring
+// entries from `start` on.
+template <class F>
+DSP_INLINE void ForRingPieces(std::uint32_t start, int count, F&& f) {
+  const int first = std::min(count, static_cast<int>(LimiterProcessor::kRingSize - start));
+  f(static_cast<int>(start), 0, first);
+  if (first < count) f(0, first, count - first);
+}
+
+}  // namespace
+
+void LimiterProcessor::PassDelayLine(const double* const* inputs, double* const* outputs, double* const* dryOutputs,
+                                     int channels, int first, int frames) {
+  // The frames are written before any is read, which is safe as no more than the ring less the
+  // delay pass at once; the fade stands at 1, so each output is the delayed input itself.
+  const std::uint32_t write = (mRingIndex + 1) & kRingMask;
+  const std::uint32_t read = (write - mActiveDelay) & kRingMask;
+  float peak = mPeakOutput;
+  for (int c = 0; c < channels; ++c) {
+    float* ring = mDelayRing[c];
+    RunOnPath(mPath, [&]<class V>() DSP_LOOP {
+      ForRingPieces(write, frames, [&](int at, int offset, int length) DSP_LOOP {
+        ReadInputs<V>(inputs[c] + first + offset, ring + at, length);
+      });
+      ForRingPieces(read, frames, [&](int at, int offset, int length) DSP_LOOP {
+        double* dry = dryOutputs != nullptr ? dryOutputs[c] + first + offset : nullptr;
+        peak = WriteOutputs<V>(ring + at, outputs[c] + first + offset, dry, length, peak);
+      });
+    });
+    // The input history takes the last (up to 32) values, as one by one.
+    const int kept = std::min(frames, kTruePeakTapCount);
+    float last[kTruePeakTapCount];
+    for (int i = 0; i < kept; ++i) last[i] = ring[(write + frames - kept + i) & kRingMask];
+    mInputHistory[c].PushRun(last, kept);
+  }
+  mPeakOutput = peak;
+  mRingIndex = (mRingIndex + frames) & kRingMask;
+  mWarmupCount = std::max(0, mWarmupCount - frames);
 }

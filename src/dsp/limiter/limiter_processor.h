@@ -67,6 +67,7 @@ class LimiterProcessor {
  private:
   static constexpr std::uint32_t kRingMask = kRingSize - 1;
 
+
   // What the first steps of a frame leave for the rest of it.
   struct FrameStart {
     std::uint32_t writeIndex;  // where this frame's input went in the delay ring
@@ -90,6 +91,10 @@ class LimiterProcessor {
   void LoadRun(const double* const* inputs, int channels, int first, int frames);
   void FinishRun(int channels, int frames);
   FrameStart StartFrame(int channels, int frame);
+  // While the section is off and settled: the frames only pass the delay line, frames <= the ring
+  // less the delay.
+  void PassDelayLine(const double* const* inputs, double* const* outputs, double* const* dryOutputs, int channels,
+                     int first, int frames);
   // truePeakLevels: the run's true-peak estimates when made at once, else null.
   float Reduction(const FrameStart& start, int channels, int frame, const float* truePeakLevels);
   // The level above the ceiling in dB of a linear input level.

@@ -44,11 +44,6 @@ std::array<double, kTaps> Solve(std::array<std::array<double, kTaps>, kTaps> a, 
 
 using namespace dsp_simd;
 
-template <class V>
-DSP_INLINE V Magnitude(const V& v) {
-  return Select(v < 0.0f, -v, v);
-}
-
 // The largest peak around middle points m, given their neighbours a quarter sample before (l) and
 // after (r): |m|, or the vertex of the parabola through the three where m is a local extremum of
 // its own sign (m > 0 and m >= l, r, or m < 0 and m <= l, r). The lanes are independent points.

@@ -3,8 +3,8 @@
 // in the quarter positions between two samples, and a parabola through neighbouring points that
 // finds the peak between them.
 
-#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "src/dsp/simd_path.h"
 
@@ -26,9 +26,15 @@ struct TruePeakHistory {
     samples[newest + kTruePeakTapCount] = value;
   }
   // Pushes count values in order, leaving the window that pushing them one by one leaves (only the
-  // last 32 can stay).
+  // last 32 can stay, and where the ring starts does not show).
   void PushRun(const float* values, int count) {
-    for (int i = std::max(0, count - kTruePeakTapCount); i < count; ++i) Push(values[i]);
+    if (count < kTruePeakTapCount) {
+      for (int i = 0; i < count; ++i) Push(values[i]);
+      return;
+    }
+    std::memcpy(samples, values + count - kTruePeakTapCount, sizeof(float) * kTruePeakTapCount);
+    std::memcpy(samples + kTruePeakTapCount, samples, sizeof(float) * kTruePeakTapCount);
+    newest = kTruePeakTapCount - 1;
   }
   // The last 32 values in time order, oldest first.
   const float* Window() const { return samples + newest + 1; }
