@@ -110,6 +110,12 @@ void ConfigurationArgs(benchmark::internal::Benchmark* b) {
 
 // config 0 undelayed, 1 lookahead, 2 true peak.
 BENCHMARK(RealTime)->Apply(ConfigurationArgs)->Unit(benchmark::kMillisecond);
-BENCHMARK(TruePeakOverCeiling)->ArgName("rate")->Arg(44100)->Arg(48000)->Arg(96000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TruePeakOverCeiling)
+    ->ArgName("rate")
+    ->Arg(44100)
+    ->Arg(48000)
+    ->Arg(96000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return RunDspBenchmarks(argc, argv); }

@@ -8,6 +8,7 @@
 // Everything here is inlined into its caller (DSP_INLINE): a function compiled for a wider
 // instruction set then inlines the whole loop, and no vector ever crosses a call.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -17,6 +18,10 @@
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 #define DSP_INLINE __attribute__((always_inline)) inline
+
+// On arrays that the loops read in vectors: they then start on a whole AVX-512 register and cache
+// line, so vectors at multiples of 16 floats from their start never straddle two cache lines.
+#define DSP_ALIGNED alignas(64)
 
 namespace dsp_simd {
 
@@ -70,6 +75,8 @@ using DoubleOf = typename Companions<V>::Double;
 template <class V>
 using Int64Of = typename Companions<V>::Int64;
 
+// ---- Loads, stores, lanes ----------------------------------------------------------------------
+
 // Unaligned loads and stores of a whole vector (or one value), of floats or of 32-bit integers.
 template <class V, class T>
 DSP_INLINE V Load(const T* p) {
@@ -82,12 +89,6 @@ DSP_INLINE V Load(const T* p) {
 template <class V, class T>
 DSP_INLINE void Store(T* p, const V& v) {
   std::memcpy(p, &v, sizeof v);
-}
-
-// Every lane set to v.
-template <class V>
-DSP_INLINE V Broadcast(float v) {
-  return V{} + v;
 }
 
 // The first `count` lanes from p, the others 0; and the first `count` lanes stored to p. For the
@@ -104,16 +105,19 @@ DSP_INLINE void StorePartial(float* p, const V& v, int count) {
   for (int lane = 0; lane < count; ++lane) p[lane] = v[lane];
 }
 
-// Lane i is base[index[i]] (a gather, lane by lane, the indices read from memory).
+// Every lane set to v.
 template <class V>
-DSP_INLINE V GatherAt(const float* base, const std::int32_t* index) {
-  if constexpr (kLanes<V> == 1) {
-    return base[index[0]];
-  } else {
-    V v;
-    for (int lane = 0; lane < kLanes<V>; ++lane) v[lane] = base[index[lane]];
-    return v;
-  }
+DSP_INLINE V Broadcast(float v) {
+  return V{} + v;
+}
+
+// The same bits as another type of the same size (a float vector as its integer lanes, say).
+template <class To, class From>
+DSP_INLINE To BitCast(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
 }
 
 // Lane i is first + i.
@@ -126,55 +130,52 @@ DSP_INLINE IntOf<V> Iota(std::int32_t first) {
     return Load<IntOf<V>>(kLaneIndex) + first;
 }
 
-// Lane i is p[i / 4]: each of the first lanes / 4 values four times.
+// The processor's gathers, in functions of their own instruction set, which the compiler inlines
+// into the wider paths that call them.
+__attribute__((target("avx2"))) inline Float8 HardwareGather(const float* base, const Int8& index) {
+  return __builtin_ia32_gathersiv8sf(Float8{}, base, index, BitCast<Float8>(Int8{} - 1), sizeof(float));
+}
+__attribute__((target("avx512f"))) inline Float16 HardwareGather(const float* base, const Int16& index) {
+  return __builtin_ia32_gathersiv16sf(Float16{}, base, index, 0xffff, sizeof(float));
+}
+
+// Lane i is base[index[i]], the indices read from memory.
+template <class V>
+DSP_INLINE V GatherAt(const float* base, const std::int32_t* index) {
+  if constexpr (kLanes<V> == 1) {
+    return base[index[0]];
+  } else if constexpr (kLanes<V> >= 8) {
+    return HardwareGather(base, Load<IntOf<V>>(index));
+  } else {
+    V v;
+    for (int lane = 0; lane < kLanes<V>; ++lane) v[lane] = base[index[lane]];
+    return v;
+  }
+}
+
+// Lane i is p[i / 4]: each of the first lanes / 4 values four times. Reads a whole vector from p.
 template <class V>
 DSP_INLINE V RepeatEachFourTimes(const float* p) {
   if constexpr (kLanes<V> <= 4) {
     return Broadcast<V>(p[0]);
   } else if constexpr (kLanes<V> == 8) {
-    typedef float Float2 __attribute__((vector_size(8)));
-    const Float2 v = Load<Float2>(p);
+    const V v = Load<V>(p);
     return __builtin_shufflevector(v, v, 0, 0, 0, 0, 1, 1, 1, 1);
   } else {
-    const Float4 v = Load<Float4>(p);
+    const V v = Load<V>(p);
     return __builtin_shufflevector(v, v, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
   }
 }
 
-// Integer lanes to float (exact below 2^24), and float lanes to integers rounded toward zero, as
-// static_cast does.
-template <class V>
-DSP_INLINE V ToFloat(const IntOf<V>& v) {
-  if constexpr (kLanes<V> == 1)
-    return static_cast<float>(v);
-  else
-    return __builtin_convertvector(v, V);
-}
-
-template <class V>
-DSP_INLINE IntOf<V> TruncateToInt(const V& v) {
-  if constexpr (kLanes<V> == 1)
-    return static_cast<std::int32_t>(v);
-  else
-    return __builtin_convertvector(v, IntOf<V>);
-}
-
-// Makes the compiler hold v in a register from here on. A vector that several multiplications
-// use is otherwise loaded again for each, and unaligned loads that cross cache lines are what
-// limits the convolution.
+// Makes the compiler hold v in a register from here on. A vector that several multiplications use
+// is otherwise loaded again for each, and unaligned loads that cross cache lines are what limits
+// the convolution.
 template <class V>
 DSP_INLINE void KeepInRegister(V& v) {
   asm("" : "+v"(v));
 }
 
-// The same bits as another type of the same size (a float vector as its integer lanes, say).
-template <class To, class From>
-DSP_INLINE To BitCast(const From& from) {
-  static_assert(sizeof(To) == sizeof(From));
-  To to;
-  std::memcpy(&to, &from, sizeof to);
-  return to;
-}
+// ---- Selection and comparison ------------------------------------------------------------------
 
 // mask ? a : b, lane by lane; masks come from vector comparisons (every bit of a lane set or
 // clear; bool for float).
@@ -193,28 +194,34 @@ DSP_INLINE V Select(const M& mask, const V& a, const V& b) {
   return BitCast<V>((BitCast<M>(a) & mask) | (BitCast<M>(b) & ~mask));
 }
 
-// True when every lane of the mask is set.
-template <class M>
-DSP_INLINE bool AllSet(const M& mask) {
-  if constexpr (std::is_same_v<M, bool>) {
-    return mask;
-  } else {
-    bool all = true;
-    for (int lane = 0; lane < static_cast<int>(sizeof(M) / sizeof(mask[0])); ++lane) all = all && mask[lane] != 0;
-    return all;
-  }
+// The lanes of v and-ed together, by folding the upper half onto the lower.
+DSP_INLINE std::int32_t AndOfLanes(const Int4& v) {
+  const Int4 half = v & __builtin_shufflevector(v, v, 2, 3, 2, 3);
+  return half[0] & half[1];
+}
+DSP_INLINE std::int32_t AndOfLanes(const Int8& v) {
+  return AndOfLanes(__builtin_shufflevector(v, v, 0, 1, 2, 3) & __builtin_shufflevector(v, v, 4, 5, 6, 7));
+}
+DSP_INLINE std::int32_t AndOfLanes(const Int16& v) {
+  return AndOfLanes(__builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7) &
+                    __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15));
 }
 
-// std::max(a, b) and std::min(a, b) lane by lane: the first argument unless the second is larger
-// (smaller); so a NaN in the first stays.
+// True when every lane of the mask (of a float vector V, or bool for float) is set. The mask
+// becomes plain integers through one selection before the lanes are joined.
+template <class V, class M>
+DSP_INLINE bool AllSet(const M& mask) {
+  if constexpr (std::is_same_v<M, bool>)
+    return mask;
+  else
+    return AndOfLanes(Select(mask, IntOf<V>{} + 1, IntOf<V>{})) != 0;
+}
+
+// std::max(a, b) lane by lane: the first argument unless the second is larger, so a NaN in the
+// first stays.
 template <class V>
 DSP_INLINE V Max(const V& a, const V& b) {
   return Select(a < b, b, a);
-}
-
-template <class V>
-DSP_INLINE V Min(const V& a, const V& b) {
-  return Select(b < a, b, a);
 }
 
 // v < 0 ? -v : v, lane by lane (so -0 and NaN stay as they are).
@@ -222,6 +229,8 @@ template <class V>
 DSP_INLINE V Magnitude(const V& v) {
   return Select(v < 0, -v, v);
 }
+
+// ---- Shuffles and conversions ------------------------------------------------------------------
 
 // The lanes of v in reverse order.
 DSP_INLINE float Reverse(float v) { return v; }
@@ -248,6 +257,15 @@ DSP_INLINE Float16 InterleaveHigh(const Float16& a, const Float16& b) {
   return __builtin_shufflevector(a, b, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
 }
 
+// Integer lanes to float (exact below 2^24), as static_cast does.
+template <class V>
+DSP_INLINE V ToFloat(const IntOf<V>& v) {
+  if constexpr (kLanes<V> == 1)
+    return static_cast<float>(v);
+  else
+    return __builtin_convertvector(v, V);
+}
+
 // The low and the high half of the lanes, widened to double (exactly).
 DSP_INLINE Double2 LowToDouble(const Float4& v) {
   return __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1), Double2);
@@ -268,7 +286,7 @@ DSP_INLINE Double8 HighToDouble(const Float16& v) {
   return __builtin_convertvector(__builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15), Double8);
 }
 
-// The inverse: two halves rounded to float (round to nearest, as a scalar conversion) and joined.
+// The inverse: two halves rounded to float (to nearest, as a scalar conversion) and joined.
 DSP_INLINE Float4 JoinToFloat(const Double2& low, const Double2& high) {
   typedef float Float2 __attribute__((vector_size(8)));
   return __builtin_shufflevector(__builtin_convertvector(low, Float2), __builtin_convertvector(high, Float2), 0, 1, 2,

@@ -1,10 +1,10 @@
 #pragma once
 // log10, exp and sin/cos of every lane of a float vector, for the Smoother's per-bin loops. Each
-// works in double precision internally (relative error below 2^-31) and rounds once to float, so
-// its result is the correctly rounded value except where the exact one lies within 2^-7 ulp of a
-// halfway point: always within 1 ulp of the true value. Lane by lane the arithmetic is the same at every vector width,
-// so every path gives the same bits. Special values follow the C library: NaN stays NaN, log10(0) = -inf, log10(x < 0)
-// = NaN, exp overflows to inf and underflows to 0.
+// works in double precision internally (relative error below 2^-27) and rounds once to float, so
+// its result is the correctly rounded value except where the exact one lies within 2^-3 ulp of a
+// halfway point: always within 0.6 ulp of the true value. Lane by lane the arithmetic is the same
+// at every vector width, so every path gives the same bits. Special values follow the C library:
+// NaN stays NaN, log10(0) = -inf, log10(x < 0) = NaN, exp overflows to inf and underflows to 0.
 
 #include <cmath>
 #include <cstdint>
@@ -36,12 +36,12 @@ DSP_INLINE I64 ShiftedInteger(const D& shifted) {
 }
 
 // e^x for |x| up to 150 (or NaN): x = k ln2 + r with |r| <= ln2 / 2, e^r by its Taylor series to
-// r^8 (truncation below 2^-32), 2^k put into the exponent.
+// r^7 (truncation below 2^-27), 2^k put into the exponent.
 template <class D, class I64>
 DSP_INLINE D ExpOfHalf(const D& x) {
   constexpr double kLog2e = 1.4426950408889634;
   constexpr double kLn2 = 0.6931471805599453;
-  constexpr double kTaylor[] = {1.0, 1.0, 1.0 / 2, 1.0 / 6, 1.0 / 24, 1.0 / 120, 1.0 / 720, 1.0 / 5040, 1.0 / 40320};
+  constexpr double kTaylor[] = {1.0, 1.0, 1.0 / 2, 1.0 / 6, 1.0 / 24, 1.0 / 120, 1.0 / 720, 1.0 / 5040};
   const D shifted = x * kLog2e + kRoundingShift;
   const D k = shifted - kRoundingShift;
   const D r = x - k * kLn2;
@@ -50,24 +50,24 @@ DSP_INLINE D ExpOfHalf(const D& x) {
 }
 
 // ln m for m in (sqrt(1/2), sqrt(2)]: with s = (m - 1)/(m + 1), |s| <= 0.172, ln m is
-// 2s (1 + s^2/3 + s^4/5 + ...), summed to s^10/11 (truncation below 2^-34).
+// 2s (1 + s^2/3 + s^4/5 + ...), summed to s^8/9 (truncation below 2^-28).
 template <class D>
 DSP_INLINE D LnOfReducedHalf(const D& m) {
-  constexpr double kSeries[] = {1.0, 1.0 / 3, 1.0 / 5, 1.0 / 7, 1.0 / 9, 1.0 / 11};
+  constexpr double kSeries[] = {1.0, 1.0 / 3, 1.0 / 5, 1.0 / 7, 1.0 / 9};
   const D s = (m - 1.0) / (m + 1.0);
   return 2.0 * s * Polynomial(s * s, kSeries);
 }
 
 // sin and cos of x for |x| <= kSinCosReducedLimit: x = k pi/2 + r with |r| <= pi/4 (pi/2 in three
-// parts, the first two short enough that k times them is exact), Taylor series of sin r to r^11
-// and of cos r to r^10 (truncation below 2^-33), the quadrant k mod 4 choosing and negating them.
+// parts, the first two short enough that k times them is exact), Taylor series of sin r to r^9
+// and of cos r to r^10 (truncation below 2^-29), the quadrant k mod 4 choosing and negating them.
 template <class D, class I64>
 DSP_INLINE void SinCosOfHalf(const D& x, D& sinOut, D& cosOut) {
   constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
   constexpr double kHalfPi1 = 0x1.921fb54400000p+0;
   constexpr double kHalfPi2 = 0x1.0b4611a600000p-34;
   constexpr double kHalfPi3 = 0x1.3198a2e037073p-69;
-  constexpr double kSinTaylor[] = {-1.0 / 6, 1.0 / 120, -1.0 / 5040, 1.0 / 362880, -1.0 / 39916800};
+  constexpr double kSinTaylor[] = {-1.0 / 6, 1.0 / 120, -1.0 / 5040, 1.0 / 362880};
   constexpr double kCosTaylor[] = {1.0, -1.0 / 2, 1.0 / 24, -1.0 / 720, 1.0 / 40320, -1.0 / 3628800};
   const D shifted = x * kTwoOverPi + kRoundingShift;
   const D k = shifted - kRoundingShift;
@@ -151,7 +151,7 @@ DSP_INLINE void SinCos(const V& x, V& sinOut, V& cosOut) {
 
   const V magnitude = Select(x < 0.0f, -x, x);
   const IntOf<V> reduced = magnitude <= kSinCosReducedLimit;  // false for NaN
-  if (AllSet(reduced)) return;
+  if (AllSet<V>(reduced)) return;
   for (int lane = 0; lane < kLanes<V>; ++lane)
     if (reduced[lane] == 0) {
       sinOut[lane] = std::sin(x[lane]);

@@ -40,15 +40,15 @@ class RealFFT {
   void ComplexPasses(const float* interleaved, bool inverse);
 
   std::uint64_t mBitReverse[M];
-  float mCos[M];  // cos(-2 pi j / N)
-  float mSin[M];  // sin(-2 pi j / N)
-  float mWorkRe[M];
-  float mWorkIm[M];
+  DSP_ALIGNED float mCos[M];  // cos(-2 pi j / N)
+  DSP_ALIGNED float mSin[M];  // sin(-2 pi j / N)
+  DSP_ALIGNED float mWorkRe[M];
+  DSP_ALIGNED float mWorkIm[M];
   // The twiddles of each pass laid out contiguously (span s at offset s - 1), copied from mCos and
   // mSin (negated for the inverse), so the butterflies of a pass read consecutive values.
-  float mPassCos[M];
-  float mPassSin[M];
-  float mPassSinInverse[M];
+  DSP_ALIGNED float mPassCos[M];
+  DSP_ALIGNED float mPassSin[M];
+  DSP_ALIGNED float mPassSinInverse[M];
   SimdPath mPath;
 };
 

@@ -119,7 +119,7 @@ class LimiterProcessor {
   float mCeilingGain = 1.0f;
   float mDetectThreshold = 1.0f;
 
-  float mDelayRing[kMaxChannels][kRingSize] = {};
+  DSP_ALIGNED float mDelayRing[kMaxChannels][kRingSize] = {};
   std::uint32_t mRingIndex = 0;
   int mActiveDelay = 0;  // D: 0 or L
   bool mActiveTruePeak = false;
@@ -136,8 +136,8 @@ class LimiterProcessor {
   float mPeakReductionDb = 0.0f;
 
   SimdPath mPath = DefaultSimdPath();  // of the true-peak estimates of a run
-  float mRunInput[kMaxChannels][kRunBuffer] = {};
-  float mRunOutput[kMaxChannels][kRunBuffer] = {};
-  float mRunLevels[kRunLength] = {};
+  DSP_ALIGNED float mRunInput[kMaxChannels][kRunBuffer] = {};
+  DSP_ALIGNED float mRunOutput[kMaxChannels][kRunBuffer] = {};
+  DSP_ALIGNED float mRunLevels[kRunLength] = {};
   float mPeakOutput = 0.0f;
 };

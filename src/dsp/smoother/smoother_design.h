@@ -30,11 +30,11 @@ class SmootherFilterDesign {
 
   SimdPath mPath = DefaultSimdPath();  // of the per-bin loops; the transform takes its own too
   RealFFT2048 mDesignFFT;
-  float mTaper[kFadeTaps];  // the fade of taps 384..511
-  float mSmoothedCut[kSmootherBins] = {};
-  float mLogSpecRe[kSmootherBins] = {}, mLogSpecIm[kSmootherBins] = {};
-  float mMinPhaseRe[kSmootherBins] = {}, mMinPhaseIm[kSmootherBins] = {};
-  float mCepstrum[kSmootherLongSize] = {};
-  float mFoldedCepstrum[kSmootherLongSize] = {};
-  float mImpulse[kSmootherLongSize] = {};
+  DSP_ALIGNED float mTaper[kFadeTaps];  // the fade of taps 384..511
+  DSP_ALIGNED float mSmoothedCut[kSmootherBins] = {};
+  DSP_ALIGNED float mLogSpecRe[kSmootherBins] = {}, mLogSpecIm[kSmootherBins] = {};
+  DSP_ALIGNED float mMinPhaseRe[kSmootherBins] = {}, mMinPhaseIm[kSmootherBins] = {};
+  DSP_ALIGNED float mCepstrum[kSmootherLongSize] = {};
+  DSP_ALIGNED float mFoldedCepstrum[kSmootherLongSize] = {};
+  DSP_ALIGNED float mImpulse[kSmootherLongSize] = {};
 };

@@ -79,7 +79,8 @@ void SmootherFilter::Reset() {
 
 void SmootherFilter::BeginRun() {
   if (mHistoryPos + kMaxRun <= kHistoryCapacity) return;
-  for (auto& history : mHistory) std::memmove(history, history + mHistoryPos - (kWindow - 1), sizeof(float) * (kWindow - 1));
+  for (auto& history : mHistory)
+    std::memmove(history, history + mHistoryPos - (kWindow - 1), sizeof(float) * (kWindow - 1));
   mHistoryPos = kWindow - 1;
 }
 

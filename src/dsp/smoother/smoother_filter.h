@@ -47,10 +47,10 @@ class SmootherFilter {
   // history[mHistoryPos + j] is frame j of the open run; the kWindow - 1 samples before
   // mHistoryPos are the older part of its window. BeginRun keeps kMaxRun frames of room after
   // mHistoryPos, so the vectors of a run never read past the end.
-  float mHistory[kMaxChannels][kHistoryCapacity];
+  DSP_ALIGNED float mHistory[kMaxChannels][kHistoryCapacity];
   std::size_t mHistoryPos = kWindow - 1;
-  float mKernel[kSmootherTaps];
-  float mPrevKernel[kSmootherTaps];
+  DSP_ALIGNED float mKernel[kSmootherTaps];
+  DSP_ALIGNED float mPrevKernel[kSmootherTaps];
   bool mKernelIsIdentity = true;  // the identity from Reset or a skipped design: no convolution
   bool mPrevKernelIsIdentity = true;
   std::size_t mFadePos = kFadeLength;  // 0..128; 128 means no cross-fade
