@@ -24,9 +24,9 @@ RealFFT<N>::RealFFT(SimdPath path)
   }
   for (int span = 1; span < M; span *= 2)
     for (int i = 0; i < span; ++i) {
-      mPassCos[span - 1 + i] = mCos[i * (M / span)];
-      mPassSin[span - 1 + i] = mSin[i * (M / span)];
-      mPassSinInverse[span - 1 + i] = -mSin[i * (M / span)];  // exactly the sign flip of the inverse
+      mPassCos[span + i] = mCos[i * (M / span)];
+      mPassSin[span + i] = mSin[i * (M / span)];
+      mPassSinInverse[span + i] = -mSin[i * (M / span)];  // exactly the sign flip of the inverse
     }
 }
 
@@ -152,24 +152,43 @@ DSP_INLINE void LoadBitReversed(const float* interleaved, const std::uint64_t* b
   }
 }
 
-// Spans s and 2s (4s <= L) on the slots of every block, which keeps each slot in registers for
-// both; every butterfly is still the radix-2 butterfly of its own span with its own twiddle.
+// The radix-2 butterflies of spans s and 2s on four elements (or slots) at a, b = a + s, c = a + 2s
+// and d = a + 3s: (a, b) and (c, d) with the twiddle of span s, then (a, c) and (b, d) with those
+// of span 2s. The four stay in registers for both spans.
+template <class V>
+DSP_INLINE void TwoSpansAt(float* re, float* im, int a, int b, int c, int d, const V& wr, const V& wi, const V& wrAC,
+                           const V& wiAC, const V& wrBD, const V& wiBD) {
+  V aRe = Load<V>(re + a), aIm = Load<V>(im + a), bRe = Load<V>(re + b), bIm = Load<V>(im + b);
+  V cRe = Load<V>(re + c), cIm = Load<V>(im + c), dRe = Load<V>(re + d), dIm = Load<V>(im + d);
+  Butterfly(wr, wi, aRe, aIm, bRe, bIm);
+  Butterfly(wr, wi, cRe, cIm, dRe, dIm);
+  Butterfly(wrAC, wiAC, aRe, aIm, cRe, cIm);
+  Butterfly(wrBD, wiBD, bRe, bIm, dRe, dIm);
+  Store(re + a, aRe), Store(im + a, aIm), Store(re + b, bRe), Store(im + b, bIm);
+  Store(re + c, cRe), Store(im + c, cIm), Store(re + d, dRe), Store(im + d, dIm);
+}
+
+// One radix-2 butterfly on the elements (or slots) at a and b.
+template <class V>
+DSP_INLINE void SpanAt(float* re, float* im, int a, int b, const V& wr, const V& wi) {
+  V aRe = Load<V>(re + a), aIm = Load<V>(im + a), bRe = Load<V>(re + b), bIm = Load<V>(im + b);
+  Butterfly(wr, wi, aRe, aIm, bRe, bIm);
+  Store(re + a, aRe), Store(im + a, aIm), Store(re + b, bRe), Store(im + b, bIm);
+}
+
+// Spans s and 2s (4s <= L) on the slots of every block; twiddle i of span s is the same for all
+// lanes of a slot.
 template <class V, int M>
 DSP_INLINE void SlotSpanPair(float* re, float* im, int span, const float* passCos, const float* passSin) {
   constexpr int L = kLanes<V>;
+  const auto w = [&](const float* table, int at) DSP_LOOP { return Broadcast<V>(table[at]); };
   for (int blk = 0; blk < M / (L * L); ++blk)
     for (int group = 0; group < L; group += 4 * span)
       for (int i = 0; i < span; ++i) {
-        const int a = (blk * L + group + i) * L, b = a + span * L, c = a + 2 * span * L, d = a + 3 * span * L;
-        V aRe = Load<V>(re + a), aIm = Load<V>(im + a), bRe = Load<V>(re + b), bIm = Load<V>(im + b);
-        V cRe = Load<V>(re + c), cIm = Load<V>(im + c), dRe = Load<V>(re + d), dIm = Load<V>(im + d);
-        const V wrA = Broadcast<V>(passCos[span - 1 + i]), wiA = Broadcast<V>(passSin[span - 1 + i]);
-        Butterfly(wrA, wiA, aRe, aIm, bRe, bIm);
-        Butterfly(wrA, wiA, cRe, cIm, dRe, dIm);
-        Butterfly(Broadcast<V>(passCos[2 * span - 1 + i]), Broadcast<V>(passSin[2 * span - 1 + i]), aRe, aIm, cRe, cIm);
-        Butterfly(Broadcast<V>(passCos[3 * span - 1 + i]), Broadcast<V>(passSin[3 * span - 1 + i]), bRe, bIm, dRe, dIm);
-        Store(re + a, aRe), Store(im + a, aIm), Store(re + b, bRe), Store(im + b, bIm);
-        Store(re + c, cRe), Store(im + c, cIm), Store(re + d, dRe), Store(im + d, dIm);
+        const int a = (blk * L + group + i) * L;
+        TwoSpansAt(re, im, a, a + span * L, a + 2 * span * L, a + 3 * span * L, w(passCos, span + i),
+                   w(passSin, span + i), w(passCos, 2 * span + i), w(passSin, 2 * span + i),
+                   w(passCos, 3 * span + i), w(passSin, 3 * span + i));
       }
 }
 
@@ -180,10 +199,8 @@ DSP_INLINE void SlotSpan(float* re, float* im, int span, const float* passCos, c
   for (int blk = 0; blk < M / (L * L); ++blk)
     for (int group = 0; group < L; group += 2 * span)
       for (int i = 0; i < span; ++i) {
-        const int a = (blk * L + group + i) * L, b = a + span * L;
-        V aRe = Load<V>(re + a), aIm = Load<V>(im + a), bRe = Load<V>(re + b), bIm = Load<V>(im + b);
-        Butterfly(Broadcast<V>(passCos[span - 1 + i]), Broadcast<V>(passSin[span - 1 + i]), aRe, aIm, bRe, bIm);
-        Store(re + a, aRe), Store(im + a, aIm), Store(re + b, bRe), Store(im + b, bIm);
+        const int a = (blk * L + group + i) * L;
+        SpanAt(re, im, a, a + span * L, Broadcast<V>(passCos[span + i]), Broadcast<V>(passSin[span + i]));
       }
 }
 
@@ -201,25 +218,15 @@ DSP_INLINE void SlotsToNatural(float* data) {
   }
 }
 
-// Spans s and 2s over groups of 4s in natural order (s >= L).
+// Spans s and 2s over groups of 4s in natural order (s >= L); the twiddles of a span stand in a row.
 template <class V>
 DSP_INLINE void SpanPair(float* re, float* im, int m, int span, const float* passCos, const float* passSin) {
-  const float* cosA = passCos + span - 1;  // span s
-  const float* sinA = passSin + span - 1;
-  const float* cosB = passCos + 2 * span - 1;  // span 2s
-  const float* sinB = passSin + 2 * span - 1;
   for (int group = 0; group < m; group += 4 * span)
     for (int i = 0; i < span; i += kLanes<V>) {
-      const int a = group + i, b = a + span, c = a + 2 * span, d = a + 3 * span;
-      V aRe = Load<V>(re + a), aIm = Load<V>(im + a), bRe = Load<V>(re + b), bIm = Load<V>(im + b);
-      V cRe = Load<V>(re + c), cIm = Load<V>(im + c), dRe = Load<V>(re + d), dIm = Load<V>(im + d);
-      const V wrA = Load<V>(cosA + i), wiA = Load<V>(sinA + i);
-      Butterfly(wrA, wiA, aRe, aIm, bRe, bIm);
-      Butterfly(wrA, wiA, cRe, cIm, dRe, dIm);
-      Butterfly(Load<V>(cosB + i), Load<V>(sinB + i), aRe, aIm, cRe, cIm);
-      Butterfly(Load<V>(cosB + span + i), Load<V>(sinB + span + i), bRe, bIm, dRe, dIm);
-      Store(re + a, aRe), Store(im + a, aIm), Store(re + b, bRe), Store(im + b, bIm);
-      Store(re + c, cRe), Store(im + c, cIm), Store(re + d, dRe), Store(im + d, dIm);
+      const int a = group + i;
+      TwoSpansAt(re, im, a, a + span, a + 2 * span, a + 3 * span, Load<V>(passCos + span + i),
+                 Load<V>(passSin + span + i), Load<V>(passCos + 2 * span + i), Load<V>(passSin + 2 * span + i),
+                 Load<V>(passCos + 3 * span + i), Load<V>(passSin + 3 * span + i));
     }
 }
 
@@ -227,12 +234,8 @@ DSP_INLINE void SpanPair(float* re, float* im, int m, int span, const float* pas
 template <class V>
 DSP_INLINE void Span(float* re, float* im, int m, int span, const float* passCos, const float* passSin) {
   for (int group = 0; group < m; group += 2 * span)
-    for (int i = 0; i < span; i += kLanes<V>) {
-      const int a = group + i, b = a + span;
-      V aRe = Load<V>(re + a), aIm = Load<V>(im + a), bRe = Load<V>(re + b), bIm = Load<V>(im + b);
-      Butterfly(Load<V>(passCos + span - 1 + i), Load<V>(passSin + span - 1 + i), aRe, aIm, bRe, bIm);
-      Store(re + a, aRe), Store(im + a, aIm), Store(re + b, bRe), Store(im + b, bIm);
-    }
+    for (int i = 0; i < span; i += kLanes<V>)
+      SpanAt(re, im, group + i, group + i + span, Load<V>(passCos + span + i), Load<V>(passSin + span + i));
 }
 
 // Every span in ascending order, 1 to M/2: those below the lane count on the slots, the others two

@@ -44,8 +44,9 @@ class RealFFT {
   DSP_ALIGNED float mSin[M];  // sin(-2 pi j / N)
   DSP_ALIGNED float mWorkRe[M];
   DSP_ALIGNED float mWorkIm[M];
-  // The twiddles of each pass laid out contiguously (span s at offset s - 1), copied from mCos and
-  // mSin (negated for the inverse), so the butterflies of a pass read consecutive values.
+  // The twiddles of each pass laid out contiguously (span s from offset s, so the wide ones start
+  // aligned), copied from mCos and mSin (negated for the inverse): the butterflies of a pass read
+  // consecutive values.
   DSP_ALIGNED float mPassCos[M];
   DSP_ALIGNED float mPassSin[M];
   DSP_ALIGNED float mPassSinInverse[M];

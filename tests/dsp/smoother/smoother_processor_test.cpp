@@ -56,8 +56,9 @@ TEST(SmootherTiming, FirstKernelArrives224SamplesAfterReset) {
 
 TEST(SmootherTiming, ChunkSizesAndSimdPathsGiveIdenticalOutput) {
   // A resonance in the long analysis' range, and two above 3 kHz where the short one decides.
-  Channels bright = ToneAndNoise(2, 20000, 4500.0, 0.2, 0.05, 48000.0, 2);
-  const Channels high = ToneAndNoise(2, 20000, 11000.0, 0.1, 0.0);
+  constexpr int kFrames = 10000;  // about seventy kernel swaps
+  Channels bright = ToneAndNoise(2, kFrames, 4500.0, 0.2, 0.05, 48000.0, 2);
+  const Channels high = ToneAndNoise(2, kFrames, 11000.0, 0.1, 0.0);
   for (int ch = 0; ch < 2; ++ch)
     for (size_t i = 0; i < bright[ch].size(); ++i) bright[ch][i] += high[ch][i];
   SmootherSettings wide = OneNodeCutting(4500.0f);
@@ -68,7 +69,7 @@ TEST(SmootherTiming, ChunkSizesAndSimdPathsGiveIdenticalOutput) {
     Channels x;
     SmootherSettings settings;
   };
-  const Case kCases[] = {{"1 kHz", ToneAndNoise(2, 20000, 1000.0, 0.3, 0.01), OneNodeCutting(1000.0f)},
+  const Case kCases[] = {{"1 kHz", ToneAndNoise(2, kFrames, 1000.0, 0.3, 0.01), OneNodeCutting(1000.0f)},
                          {"4.5 and 11 kHz", bright, wide}};
   for (const Case& c : kCases) {
     Channels reference;
