@@ -105,7 +105,8 @@ DSP_INLINE void StorePartial(float* p, const V& v, int count) {
   for (int lane = 0; lane < count; ++lane) p[lane] = v[lane];
 }
 
-// Every lane set to v.
+// Every lane set to v, except that -0 becomes +0 (the form 0 + v is the one the compiler turns
+// into a plain broadcast at every width); values that may be -0 are loaded from memory instead.
 template <class V>
 DSP_INLINE V Broadcast(float v) {
   return V{} + v;

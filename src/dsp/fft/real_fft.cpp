@@ -7,7 +7,18 @@
 
 template <int N>
 RealFFT<N>::RealFFT(SimdPath path)
-    : mBitReverse{}, mCos{}, mSin{}, mWorkRe{}, mWorkIm{}, mPassCos{}, mPassSin{}, mPassSinInverse{}, mPath(path) {
+    : mBitReverse{},
+      mCos{},
+      mSin{},
+      mWorkRe{},
+      mWorkIm{},
+      mPassCos{},
+      mPassSin{},
+      mPassSinInverse{},
+      mSlotCos{},
+      mSlotSin{},
+      mSlotSinInverse{},
+      mPath(path) {
   int bits = 0;
   for (int size = 1; size < M; size *= 2) ++bits;
   for (int i = 0; i < M; ++i) {
@@ -27,6 +38,12 @@ RealFFT<N>::RealFFT(SimdPath path)
       mPassCos[span + i] = mCos[i * (M / span)];
       mPassSin[span + i] = mSin[i * (M / span)];
       mPassSinInverse[span + i] = -mSin[i * (M / span)];  // exactly the sign flip of the inverse
+    }
+  for (int row = 1; row < kSlotLanes; ++row)
+    for (int lane = 0; lane < kSlotLanes; ++lane) {
+      mSlotCos[row][lane] = mPassCos[row];
+      mSlotSin[row][lane] = mPassSin[row];
+      mSlotSinInverse[row][lane] = mPassSinInverse[row];
     }
 }
 
@@ -60,6 +77,15 @@ DSP_INLINE void Butterfly(const T& wr, const T& wi, T& aRe, T& aIm, T& bRe, T& b
   aRe = aRe + tr;
   aIm = aIm + ti;
 }
+
+// The twiddles of a transform's passes (span s from entry s), and those of the spans below 16
+// repeated across rows of 16 lanes (span s from row s).
+struct PassTwiddles {
+  const float* cos;
+  const float* sin;
+  const float (*slotCos)[16];
+  const float (*slotSin)[16];
+};
 
 // One stage of a transpose: rows i and i + D (i without the bit D) trade their off-diagonal
 // blocks of D lanes.
@@ -179,28 +205,27 @@ DSP_INLINE void SpanAt(float* re, float* im, int a, int b, const V& wr, const V&
 // Spans s and 2s (4s <= L) on the slots of every block; twiddle i of span s is the same for all
 // lanes of a slot.
 template <class V, int M>
-DSP_INLINE void SlotSpanPair(float* re, float* im, int span, const float* passCos, const float* passSin) {
+DSP_INLINE void SlotSpanPair(float* re, float* im, int span, const PassTwiddles& t) {
   constexpr int L = kLanes<V>;
-  const auto w = [&](const float* table, int at) DSP_LOOP { return Broadcast<V>(table[at]); };
   for (int blk = 0; blk < M / (L * L); ++blk)
     for (int group = 0; group < L; group += 4 * span)
       for (int i = 0; i < span; ++i) {
         const int a = (blk * L + group + i) * L;
-        TwoSpansAt(re, im, a, a + span * L, a + 2 * span * L, a + 3 * span * L, w(passCos, span + i),
-                   w(passSin, span + i), w(passCos, 2 * span + i), w(passSin, 2 * span + i),
-                   w(passCos, 3 * span + i), w(passSin, 3 * span + i));
+        TwoSpansAt(re, im, a, a + span * L, a + 2 * span * L, a + 3 * span * L, Load<V>(t.slotCos[span + i]),
+                   Load<V>(t.slotSin[span + i]), Load<V>(t.slotCos[2 * span + i]), Load<V>(t.slotSin[2 * span + i]),
+                   Load<V>(t.slotCos[3 * span + i]), Load<V>(t.slotSin[3 * span + i]));
       }
 }
 
 // One span s < L on the slots of every block.
 template <class V, int M>
-DSP_INLINE void SlotSpan(float* re, float* im, int span, const float* passCos, const float* passSin) {
+DSP_INLINE void SlotSpan(float* re, float* im, int span, const PassTwiddles& t) {
   constexpr int L = kLanes<V>;
   for (int blk = 0; blk < M / (L * L); ++blk)
     for (int group = 0; group < L; group += 2 * span)
       for (int i = 0; i < span; ++i) {
         const int a = (blk * L + group + i) * L;
-        SpanAt(re, im, a, a + span * L, Broadcast<V>(passCos[span + i]), Broadcast<V>(passSin[span + i]));
+        SpanAt(re, im, a, a + span * L, Load<V>(t.slotCos[span + i]), Load<V>(t.slotSin[span + i]));
       }
 }
 
@@ -220,42 +245,42 @@ DSP_INLINE void SlotsToNatural(float* data) {
 
 // Spans s and 2s over groups of 4s in natural order (s >= L); the twiddles of a span stand in a row.
 template <class V>
-DSP_INLINE void SpanPair(float* re, float* im, int m, int span, const float* passCos, const float* passSin) {
+DSP_INLINE void SpanPair(float* re, float* im, int m, int span, const PassTwiddles& t) {
   for (int group = 0; group < m; group += 4 * span)
     for (int i = 0; i < span; i += kLanes<V>) {
       const int a = group + i;
-      TwoSpansAt(re, im, a, a + span, a + 2 * span, a + 3 * span, Load<V>(passCos + span + i),
-                 Load<V>(passSin + span + i), Load<V>(passCos + 2 * span + i), Load<V>(passSin + 2 * span + i),
-                 Load<V>(passCos + 3 * span + i), Load<V>(passSin + 3 * span + i));
+      TwoSpansAt(re, im, a, a + span, a + 2 * span, a + 3 * span, Load<V>(t.cos + span + i),
+                 Load<V>(t.sin + span + i), Load<V>(t.cos + 2 * span + i), Load<V>(t.sin + 2 * span + i),
+                 Load<V>(t.cos + 3 * span + i), Load<V>(t.sin + 3 * span + i));
     }
 }
 
 // One span s >= L in natural order.
 template <class V>
-DSP_INLINE void Span(float* re, float* im, int m, int span, const float* passCos, const float* passSin) {
+DSP_INLINE void Span(float* re, float* im, int m, int span, const PassTwiddles& t) {
   for (int group = 0; group < m; group += 2 * span)
     for (int i = 0; i < span; i += kLanes<V>)
-      SpanAt(re, im, group + i, group + i + span, Load<V>(passCos + span + i), Load<V>(passSin + span + i));
+      SpanAt(re, im, group + i, group + i + span, Load<V>(t.cos + span + i), Load<V>(t.sin + span + i));
 }
 
 // Every span in ascending order, 1 to M/2: those below the lane count on the slots, the others two
 // at a time in natural order (and a last one alone when their number is odd).
 template <class V, int M>
 DSP_INLINE void Passes(const float* interleaved, const std::uint64_t* bitReverse, float* re, float* im,
-                       const float* passCos, const float* passSin) {
+                       const PassTwiddles& t) {
   constexpr int L = kLanes<V>;
   static_assert(M >= L * L, "a block of slots fits the transform");
   LoadBitReversed<V, M>(interleaved, bitReverse, re, im);
   int span = 1;
-  for (; 4 * span <= L; span *= 4) SlotSpanPair<V, M>(re, im, span, passCos, passSin);
+  for (; 4 * span <= L; span *= 4) SlotSpanPair<V, M>(re, im, span, t);
   if (span < L) {
-    SlotSpan<V, M>(re, im, span, passCos, passSin);
+    SlotSpan<V, M>(re, im, span, t);
     span *= 2;
   }
   SlotsToNatural<V, M>(re);
   SlotsToNatural<V, M>(im);
-  for (; 4 * span <= M; span *= 4) SpanPair<V>(re, im, M, span, passCos, passSin);
-  if (span < M) Span<V>(re, im, M, span, passCos, passSin);
+  for (; 4 * span <= M; span *= 4) SpanPair<V>(re, im, M, span, t);
+  if (span < M) Span<V>(re, im, M, span, t);
 }
 
 // Bins k .. k + lanes - 1 of the forward result from the packed transform z (bins M - k downwards
@@ -301,9 +326,10 @@ DSP_INLINE void PackBins(const float* inRe, const float* inIm, const float* cosT
 
 template <int N>
 void RealFFT<N>::ComplexPasses(const float* interleaved, bool inverse) {
-  const float* passSin = inverse ? mPassSinInverse : mPassSin;
+  const PassTwiddles t{mPassCos, inverse ? mPassSinInverse : mPassSin, mSlotCos,
+                       inverse ? mSlotSinInverse : mSlotSin};
   RunOnPath(mPath,
-            [&]<class V>() DSP_LOOP { Passes<V, M>(interleaved, mBitReverse, mWorkRe, mWorkIm, mPassCos, passSin); });
+            [&]<class V>() DSP_LOOP { Passes<V, M>(interleaved, mBitReverse, mWorkRe, mWorkIm, t); });
 }
 
 template <int N>

@@ -50,6 +50,12 @@ class RealFFT {
   DSP_ALIGNED float mPassCos[M];
   DSP_ALIGNED float mPassSin[M];
   DSP_ALIGNED float mPassSinInverse[M];
+  // The same for the spans below 16, each value repeated in a row of 16 (span s from row s), for
+  // the passes that run them on vectors of independent lanes: loaded whole, so -0 stays -0.
+  static constexpr int kSlotLanes = 16;
+  DSP_ALIGNED float mSlotCos[kSlotLanes][kSlotLanes];
+  DSP_ALIGNED float mSlotSin[kSlotLanes][kSlotLanes];
+  DSP_ALIGNED float mSlotSinInverse[kSlotLanes][kSlotLanes];
   SimdPath mPath;
 };
 

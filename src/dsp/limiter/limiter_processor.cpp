@@ -51,7 +51,10 @@ void LimiterProcessor::Prepare(double sampleRate) {
   Reconfigure();
 }
 
-void LimiterProcessor::DesignTruePeakFilters() { mTruePeakTaps = ::DesignTruePeakFilters(); }
+void LimiterProcessor::DesignTruePeakFilters() {
+  mTruePeakTaps = ::DesignTruePeakFilters();
+  mRunTaps = TruePeakRunTaps(mTruePeakTaps);
+}
 
 void LimiterProcessor::SetSettings(const LimiterSettings& settings) {
   mSettings = ValidateLimiterSettings(settings);
@@ -216,7 +219,7 @@ void LimiterProcessor::ProcessBlock(const double* const* inputs, double* const* 
     const bool runTruePeak = !mReconfigurePending && mActiveDelay > 0 && mActiveTruePeak;
     if (runTruePeak) {
       const float* windows[kMaxChannels] = {mRunInput[0], mRunInput[1]};
-      EstimateTruePeakRun(mPath, mTruePeakTaps, windows, channels, n, mInputPhaseState, mRunLevels);
+      EstimateTruePeakRun(mPath, mRunTaps, windows, channels, n, mInputPhaseState, mRunLevels);
       for (int c = 0; c < channels; ++c)
         std::memcpy(mRunOutput[c], mOutputHistory[c].Window() + 1, sizeof(float) * kRunPast);
     }
@@ -257,7 +260,7 @@ void LimiterProcessor::ProcessBlock(const double* const* inputs, double* const* 
       // not matter.
       if (mMeteringActive) {
         const float* windows[kMaxChannels] = {mRunOutput[0], mRunOutput[1]};
-        EstimateTruePeakRun(mPath, mTruePeakTaps, windows, channels, n, mOutputPhaseState, mRunLevels);
+        EstimateTruePeakRun(mPath, mRunTaps, windows, channels, n, mOutputPhaseState, mRunLevels);
         for (int i = 0; i < n; ++i) mPeakOutput = std::max(mPeakOutput, mRunLevels[i]);
       }
       for (int c = 0; c < channels; ++c) mOutputHistory[c].PushRun(mRunOutput[c] + kRunPast, n);

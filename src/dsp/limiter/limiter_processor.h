@@ -111,6 +111,7 @@ class LimiterProcessor {
   double mParamSmoothing = 0.0;
   float mFadeStep = 0.0f;
   TruePeakFilters mTruePeakTaps{};
+  TruePeakRunTaps mRunTaps{mTruePeakTaps};  // the same, across the lanes of the run estimates
   LimiterDetector mDetector;
 
   double mSmoothedThresholdDb = 0.0;

@@ -130,43 +130,48 @@ float EstimateTruePeakAt(const TruePeakFilters& filters, const float* const* win
 
 namespace {
 
-// The phase of the taps at the windows from w on, one window per lane (lane i starts at w + i):
-// lane group l of the 32 taps summed in order, then (l0 + l2) + (l1 + l3), as the estimate above
-// sums its four lanes.
+// The three phases at the windows from w on, one window per lane (lane i starts at w + i): each
+// phase's taps summed in four interleaved groups in order, then (0 + 2) + (1 + 3), as the estimate
+// above sums its four lanes. One pass over the window serves the three.
 template <class V>
-DSP_INLINE V PhaseOfRun(const std::array<float, kTaps>& taps, const float* w) {
-  V sums[4];
-  for (int l = 0; l < 4; ++l) {
-    V acc = Broadcast<V>(0.0f);
-    for (int m = l; m < kTaps; m += 4) acc = acc + Broadcast<V>(taps[m]) * Load<V>(w + m);
-    sums[l] = acc;
-  }
-  return (sums[0] + sums[2]) + (sums[1] + sums[3]);
+DSP_INLINE void PhasesOfRun(const TruePeakRunTaps& taps, const float* w, V (&phases)[kTruePeakPhaseCount]) {
+  V sums[kTruePeakPhaseCount][4];
+  for (auto& phase : sums)
+    for (V& group : phase) group = Broadcast<V>(0.0f);
+  for (int m = 0; m < kTaps; m += 4)
+    for (int group = 0; group < 4; ++group) {
+      const V x = Load<V>(w + m + group);
+      for (int j = 0; j < kTruePeakPhaseCount; ++j)
+        sums[j][group] = sums[j][group] + Load<V>(taps.lanes[j][m + group]) * x;
+    }
+  for (int j = 0; j < kTruePeakPhaseCount; ++j) phases[j] = (sums[j][0] + sums[j][2]) + (sums[j][1] + sums[j][3]);
 }
 
-// Lane 0 is first, lane i the lane i - 1 of v.
+// Lane 0 is the last lane of before, lane i the lane i - 1 of v.
 template <class V, std::size_t... I>
-DSP_INLINE V ShiftIn(float first, const V& v, std::index_sequence<I...>) {
-  return __builtin_shufflevector(Broadcast<V>(first), v, (I == 0 ? 0 : static_cast<int>(kLanes<V> + I - 1))...);
+DSP_INLINE V ShiftIn(const V& before, const V& v, std::index_sequence<I...>) {
+  return __builtin_shufflevector(before, v, static_cast<int>(kLanes<V> - 1 + I)...);
 }
 
 template <class V>
-DSP_INLINE void EstimateRun(const TruePeakFilters& filters, const float* const* windows, int numChannels, int frames,
+DSP_INLINE void EstimateRun(const TruePeakRunTaps& taps, const float* const* windows, int numChannels, int frames,
                             float* phaseState, float* estimates) {
   constexpr int L = kLanes<V>;
-  float carry[2] = {phaseState[0], numChannels > 1 ? phaseState[1] : 0.0f};
+  V lastPhase[2] = {};  // lane L - 1: the last phase of the window before
+  for (int c = 0; c < numChannels; ++c) lastPhase[c][L - 1] = phaseState[c];
   for (int i = 0; i < frames; i += L) {
     V result = Broadcast<V>(0.0f);
     for (int c = 0; c < numChannels; ++c) {
       const float* w = windows[c] + i;
-      const V p0 = PhaseOfRun<V>(filters[0], w), p1 = PhaseOfRun<V>(filters[1], w), p2 = PhaseOfRun<V>(filters[2], w);
-      const V previous = ShiftIn(carry[c], p2, std::make_index_sequence<L>{});
-      carry[c] = p2[L - 1];
+      V p[kTruePeakPhaseCount];
+      PhasesOfRun(taps, w, p);
+      const V previous = ShiftIn(lastPhase[c], p[2], std::make_index_sequence<L>{});
+      lastPhase[c] = p[2];
       const V centre = Load<V>(w + 15), next = Load<V>(w + 16);
-      const V peak = Max(Max(PeakAround(previous, centre, p0), PeakAround(centre, p0, p1)),
-                         Max(PeakAround(p0, p1, p2), PeakAround(p1, p2, next)));
+      const V peak = Max(Max(PeakAround(previous, centre, p[0]), PeakAround(centre, p[0], p[1])),
+                         Max(PeakAround(p[0], p[1], p[2]), PeakAround(p[1], p[2], next)));
       result = Max(result, peak);
-      if (i + L >= frames) phaseState[c] = p2[(frames - 1) % L];
+      if (i + L >= frames) phaseState[c] = p[2][(frames - 1) % L];
     }
     if (i + L <= frames)
       Store(estimates + i, result);
@@ -177,13 +182,19 @@ DSP_INLINE void EstimateRun(const TruePeakFilters& filters, const float* const* 
 
 }  // namespace
 
-void EstimateTruePeakRun(SimdPath path, const TruePeakFilters& filters, const float* const* windows, int numChannels,
+TruePeakRunTaps::TruePeakRunTaps(const TruePeakFilters& filters) : lanes{} {
+  for (int j = 0; j < kTruePeakPhaseCount; ++j)
+    for (int m = 0; m < kTaps; ++m)
+      for (float& lane : lanes[j][m]) lane = filters[j][m];
+}
+
+void EstimateTruePeakRun(SimdPath path, const TruePeakRunTaps& taps, const float* const* windows, int numChannels,
                          int frames, float* phaseState, float* estimates) {
   if (numChannels <= 0) {
     for (int i = 0; i < frames; ++i) estimates[i] = 0.0f;
     return;
   }
   RunOnPath(path, [&]<class V>() DSP_LOOP {
-    EstimateRun<V>(filters, windows, std::min(numChannels, 2), frames, phaseState, estimates);
+    EstimateRun<V>(taps, windows, std::min(numChannels, 2), frames, phaseState, estimates);
   });
 }

@@ -54,8 +54,15 @@ float EstimateTruePeak(const TruePeakFilters& filters, const TruePeakHistory* hi
 float EstimateTruePeakAt(const TruePeakFilters& filters, const float* const* windows, int numChannels,
                          float* phaseState);
 
+// The taps of the three phases with each one repeated across a row of 16 lanes, for the estimates
+// of runs of frames, which multiply every lane by the same tap.
+struct TruePeakRunTaps {
+  explicit TruePeakRunTaps(const TruePeakFilters& filters);
+  DSP_ALIGNED float lanes[kTruePeakPhaseCount][kTruePeakTapCount][16];
+};
+
 // The estimates of `frames` consecutive positions at once, the same bits as EstimateTruePeakAt
 // called for each in turn: estimates[i] for the windows from windows[c] + i on, phaseState
 // carried from one to the next. Reads up to 15 values past the last window.
-void EstimateTruePeakRun(SimdPath path, const TruePeakFilters& filters, const float* const* windows, int numChannels,
+void EstimateTruePeakRun(SimdPath path, const TruePeakRunTaps& taps, const float* const* windows, int numChannels,
                          int frames, float* phaseState, float* estimates);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -142,6 +143,7 @@ TEST(TruePeakEstimate, RunsAndSingleEstimatesEqualThePlainEstimateBitForBit) {
 
   dsp_test::ForEachSimdPath([&](SimdPath path) {
     const TruePeakFilters filters = DesignTruePeakFilters();
+    const auto runTaps = std::make_unique<TruePeakRunTaps>(filters);
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> runLength(1, 70);
     for (const Case& c : cases) {
@@ -161,7 +163,7 @@ TEST(TruePeakEstimate, RunsAndSingleEstimatesEqualThePlainEstimateBitForBit) {
       for (int first = 0; first < kFrames;) {
         const int n = std::min(runLength(rng), kFrames - first);
         const float* windows[2] = {buffer[0].data() + first, channels > 1 ? buffer[1].data() + first : nullptr};
-        EstimateTruePeakRun(path, filters, windows, channels, n, runState, estimates.data());
+        EstimateTruePeakRun(path, *runTaps, windows, channels, n, runState, estimates.data());
         for (int i = 0; i < n; ++i) {
           const float* at[2] = {windows[0] + i, channels > 1 ? windows[1] + i : nullptr};
           const float plain = PlainEstimate(filters, at, channels, plainState);
