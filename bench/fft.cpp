@@ -1,5 +1,5 @@
 // Times our RealFFT against FFTW's single-precision real transform of the same size, and prints
-// the ratio ours / FFTW after the table.
+// the ratio ours / FFTW after the table (of the medians, when the runs are repeated).
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/simd_context.h"
 #include "src/dsp/fft/real_fft.h"
 
 namespace {
@@ -84,12 +85,17 @@ BENCHMARK(FftwForward<512>)->Name("Forward512/fftw");
 BENCHMARK(OursInverse)->Name("Inverse2048/ours");
 BENCHMARK(FftwInverse)->Name("Inverse2048/fftw");
 
-// Keeps the console table and remembers each run's time so the ratios can follow it.
+// Keeps the console table and remembers each benchmark's time (its median when the runs are
+// repeated) so the ratios can follow it.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}  // plain text, for logs
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) mNanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+    for (const Run& run : runs) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (median || run.run_type == Run::RT_Iteration) mNanoseconds[run.run_name.str()] = run.GetAdjustedRealTime();
+    }
   }
   void PrintRatios() const {
     for (const char* name : {"Forward2048", "Forward512", "Inverse2048"}) {
@@ -107,6 +113,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  AddSimdPathContext();
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

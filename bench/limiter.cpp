@@ -1,13 +1,16 @@
 // Real-time factor of LimiterProcessor at 48 kHz stereo, in 256-frame blocks as the plug-in runs
-// it, for each configuration with metering off and on; and the output true peak of full-band pink
-// noise driven 12 dB over a -1 dB ceiling, by the tests' reference meter.
+// it, for each configuration with metering off and on; and, with true peak, how far the output of
+// pink noise band-limited to 20 kHz and peaking 12 dB over full scale rises over a -1 dB ceiling
+// at 44.1, 48 and 96 kHz, by the tests' reference meter.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
+#include "bench/simd_context.h"
 #include "src/dsp/limiter/limiter_processor.h"
 #include "tests/support/pink_noise.h"
 #include "tests/support/true_peak_meter.h"
@@ -23,12 +26,18 @@ struct Configuration {
 };
 constexpr Configuration kConfigurations[] = {{false, false}, {true, false}, {false, true}};
 
-// Two channels of independent pink noise peaking at 0 dBFS.
+// Two channels of independent pink noise peaking at 0 dBFS, or band-limited and at a given peak.
 struct Noise {
   std::vector<double> ch[2];
   explicit Noise(int frames) {
     for (int c = 0; c < 2; ++c) {
       const std::vector<float> x = ulvaren::testing::MakePinkNoise(frames, 17 + c);
+      ch[c].assign(x.begin(), x.end());
+    }
+  }
+  Noise(int frames, double rate, double edgeHz, double peak) {
+    for (int c = 0; c < 2; ++c) {
+      const std::vector<float> x = ulvaren::testing::MakeBandLimitedPinkNoise(frames, 100 + c, rate, edgeHz, peak);
       ch[c].assign(x.begin(), x.end());
     }
   }
@@ -45,10 +54,11 @@ void ProcessAll(LimiterProcessor& limiter, const Noise& in, std::vector<double> 
   }
 }
 
-std::unique_ptr<LimiterProcessor> MakeLimiter(const Configuration& config, float thresholdDb, float ceilingDb) {
+std::unique_ptr<LimiterProcessor> MakeLimiter(const Configuration& config, float thresholdDb, float ceilingDb,
+                                              double rate = kRate) {
   auto limiter = std::make_unique<LimiterProcessor>();
   limiter->SetSettings({thresholdDb, ceilingDb, config.lookahead, config.truePeak});
-  limiter->Prepare(kRate);
+  limiter->Prepare(rate);
   return limiter;
 }
 
@@ -67,25 +77,27 @@ void RealTime(benchmark::State& state) {
   state.counters["rtf"] = benchmark::Counter(seconds * state.iterations(), benchmark::Counter::kIsRate);
 }
 
-// Not a speed: the output true peak (dBTP) of 10 s of pink noise peaking at 0 dBFS, at threshold
-// -12 dB and ceiling -1 dB, and how far it lies above the ceiling.
-void PinkNoiseOverCeiling(benchmark::State& state) {
-  const Configuration config = kConfigurations[state.range(0)];
-  const Noise noise(10 * static_cast<int>(kRate));
+// Not a speed: the output true peak (dBTP) of 4 s of pink noise band-limited to 20 kHz and
+// peaking at +12 dBFS, through true peak at threshold 0 dB and ceiling -1 dB, and how far it lies
+// above the ceiling; the sample rate in Hz is the argument.
+void TruePeakOverCeiling(benchmark::State& state) {
+  const double rate = static_cast<double>(state.range(0));
+  constexpr double kBandEdgeHz = 20000.0;
+  const Noise noise(static_cast<int>(4 * rate), rate, kBandEdgeHz, std::pow(10.0, 12.0 / 20.0));
   std::vector<double> out[2] = {std::vector<double>(noise.Frames()), std::vector<double>(noise.Frames())};
-  double truePeak = 0.0, samplePeak = 0.0;
+  double truePeak = 0.0;
   for (auto _ : state) {
-    auto limiter = MakeLimiter(config, -12.0f, -1.0f);
+    auto limiter = MakeLimiter(kConfigurations[2], 0.0f, -1.0f, rate);
     ProcessAll(*limiter, noise, out);
+    const std::size_t begin = static_cast<std::size_t>(limiter->GetLookaheadLength());
     for (int c = 0; c < 2; ++c) {
       const std::vector<float> x(out[c].begin(), out[c].end());
-      truePeak = std::max(truePeak, ulvaren::testing::TruePeak(x, 0, x.size() - 2 * kBlock));
-      for (float v : x) samplePeak = std::max(samplePeak, static_cast<double>(std::fabs(v)));
+      const std::size_t end = noise.Frames() / kBlock * kBlock - 2 * ulvaren::testing::TruePeakMeter::kHalfLength;
+      truePeak = std::max(truePeak, ulvaren::testing::TruePeak(x, begin, end));
     }
   }
   state.counters["true_peak_dBTP"] = ulvaren::testing::ToDb(truePeak);
   state.counters["over_ceiling_dB"] = ulvaren::testing::ToDb(truePeak) + 1.0;
-  state.counters["sample_peak_dBFS"] = ulvaren::testing::ToDb(samplePeak);
 }
 
 void ConfigurationArgs(benchmark::internal::Benchmark* b) {
@@ -98,6 +110,12 @@ void ConfigurationArgs(benchmark::internal::Benchmark* b) {
 
 // config 0 undelayed, 1 lookahead, 2 true peak.
 BENCHMARK(RealTime)->Apply(ConfigurationArgs)->Unit(benchmark::kMillisecond);
-BENCHMARK(PinkNoiseOverCeiling)->ArgName("config")->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TruePeakOverCeiling)
+    ->ArgName("rate")
+    ->Arg(44100)
+    ->Arg(48000)
+    ->Arg(96000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunDspBenchmarks(argc, argv); }

@@ -1,7 +1,9 @@
 // Real-time factor of the whole plug-in as a host runs it: the built Ulvaren.vst3 loaded through
 // the test host, every section on and cutting (Smoother at full depth with all nodes cutting,
 // Width widening, Limiter with True Peak driven into reduction), editor closed, 48 kHz stereo in
-// 256-frame process calls of 32-bit (the hosts' usual) or 64-bit samples.
+// 256-frame process calls of 32-bit (the hosts' usual) or 64-bit samples; and, as the fixed cost,
+// every section off with Lookahead and True Peak off. The module takes the SIMD path that this
+// program names (the same processor, the same ULVAREN_SIMD).
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/simd_context.h"
 #include "tests/host/component_handler.h"
 #include "tests/host/host_context.h"
 #include "tests/host/loaded_module.h"
@@ -43,8 +46,10 @@ std::vector<std::vector<Sample>> Signal(int frames) {
   return x;
 }
 
+enum class Sections { kAllCutting, kAllOff };
+
 template <class Sample>
-void RealTime(benchmark::State& state) {
+void RealTime(benchmark::State& state, Sections sections) {
   std::string error;
   auto module = LoadedModule::Load(ULVAREN_BUNDLE, &error);
   if (!module) {
@@ -62,13 +67,19 @@ void RealTime(benchmark::State& state) {
   const auto set = [controller](ParamID id, double plain) {
     controller->setParamNormalized(id, controller->plainParamToNormalized(id, plain));
   };
-  set(2, 100.0);                                     // Smoother Depth
-  set(4, 5.0);                                       // Smoother Attack
-  for (ParamID node = 0; node < 6; ++node) set(7 + 4 * node, 2.0);  // every node threshold low
-  set(37, 50.0);                                     // Width: widening, the decorrelator on
-  set(40, -9.0);                                     // Limiter Threshold
-  set(41, -1.0);                                     // Limiter Ceiling
-  set(42, 1.0);                                      // True Peak
+  if (sections == Sections::kAllCutting) {
+    set(2, 100.0);                                                    // Smoother Depth
+    set(4, 5.0);                                                      // Smoother Attack
+    for (ParamID node = 0; node < 6; ++node) set(7 + 4 * node, 2.0);  // every node threshold low
+    set(37, 50.0);                                                    // Width: widening, the decorrelator on
+    set(40, -9.0);                                                    // Limiter Threshold
+    set(41, -1.0);                                                    // Limiter Ceiling
+    set(42, 1.0);                                                     // True Peak
+  } else {
+    for (ParamID active : {1, 36, 39}) set(active, 0.0);  // Smoother, Width and Limiter Active
+    set(42, 0.0);                                         // True Peak
+    set(43, 0.0);                                         // Lookahead
+  }
   const int32 sampleSize = sizeof(Sample) == sizeof(float) ? kSample32 : kSample64;
   if (instance->Start({kRealtime, sampleSize, kBlock, kRate}) != kResultOk) {
     state.SkipWithError("processing could not be set up");
@@ -113,14 +124,20 @@ void RealTime(benchmark::State& state) {
                                              benchmark::Counter::kIsRate);
 }
 
-}  // namespace
+void Process32(benchmark::State& state) { RealTime<float>(state, Sections::kAllCutting); }
+void Process64(benchmark::State& state) { RealTime<double>(state, Sections::kAllCutting); }
+void AllOffProcess32(benchmark::State& state) { RealTime<float>(state, Sections::kAllOff); }
 
-BENCHMARK(RealTime<float>)->Name("Ulvaren/process32")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(RealTime<double>)->Name("Ulvaren/process64")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Process32)->Name("Ulvaren/process32")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Process64)->Name("Ulvaren/process64")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(AllOffProcess32)->Name("Ulvaren/all_off_process32")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
 
 // Instances get a private data folder holding "updates-off", as in the tests.
 int main(int argc, char** argv) {
   ulvaren::testing::PrepareTestEnvironment();
+  AddSimdPathContext();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

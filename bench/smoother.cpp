@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/simd_context.h"
 #include "src/dsp/smoother/smoother_processor.h"
 
 namespace {
@@ -84,4 +85,4 @@ BENCHMARK_CAPTURE(Run, cutting_hard_automated, Scenario::kAutomated);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunDspBenchmarks(argc, argv); }

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/simd_context.h"
 #include "src/dsp/width/width_processor.h"
 
 namespace {
@@ -52,4 +53,4 @@ BENCHMARK(Narrow);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunDspBenchmarks(argc, argv); }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <numbers>
 
 namespace ulvaren::testing {
 
@@ -35,6 +37,36 @@ std::vector<float> MakePinkNoise(std::size_t count, std::uint32_t seed, double p
   const double scale = largest > 0.0 ? peak / largest : 0.0;
   for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<float>(samples[i] * scale);
   return out;
+}
+
+std::vector<float> MakeBandLimitedPinkNoise(std::size_t count, std::uint32_t seed, double sampleRate, double edgeHz,
+                                            double peak) {
+  constexpr int kTaps = 255;
+  constexpr int kHalf = kTaps / 2;
+  std::vector<double> taps(kTaps);
+  const double fc = edgeHz / sampleRate;
+  for (int i = 0; i < kTaps; ++i) {
+    const int n = i - kHalf;
+    const double sinc = n == 0 ? 2.0 * fc : std::sin(2.0 * std::numbers::pi * fc * n) / (std::numbers::pi * n);
+    const double w = 0.42 - 0.5 * std::cos(2.0 * std::numbers::pi * i / (kTaps - 1)) +
+                     0.08 * std::cos(4.0 * std::numbers::pi * i / (kTaps - 1));
+    taps[static_cast<std::size_t>(i)] = sinc * w;
+  }
+  const std::vector<float> x = MakePinkNoise(count, seed);
+  std::vector<float> y(count);
+  double largest = 0.0;
+  for (std::size_t t = 0; t < count; ++t) {
+    double sum = 0.0;
+    for (int i = 0; i < kTaps; ++i) {
+      const auto k = static_cast<std::ptrdiff_t>(t) - i + kHalf;
+      if (k >= 0 && k < static_cast<std::ptrdiff_t>(count))
+        sum += taps[static_cast<std::size_t>(i)] * x[static_cast<std::size_t>(k)];
+    }
+    y[t] = static_cast<float>(sum);
+    largest = std::max(largest, std::fabs(static_cast<double>(y[t])));
+  }
+  for (float& v : y) v = static_cast<float>(v / largest * peak);
+  return y;
 }
 
 }  // namespace ulvaren::testing

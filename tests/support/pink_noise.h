@@ -26,4 +26,10 @@ class PinkNoise {
 // count samples of pink noise scaled so that the largest |sample| is peak.
 std::vector<float> MakePinkNoise(std::size_t count, std::uint32_t seed, double peak = 1.0);
 
+// The same noise with nothing above edgeHz at sampleRate (a Blackman-windowed sinc of 255 taps,
+// more than 60 dB down one transition width past the edge), scaled after the filter so that the
+// largest |sample| is peak.
+std::vector<float> MakeBandLimitedPinkNoise(std::size_t count, std::uint32_t seed, double sampleRate, double edgeHz,
+                                            double peak = 1.0);
+
 }  // namespace ulvaren::testing

@@ -1,7 +1,6 @@
 // The module itself through the render tool: band-limited pink noise driven 12 dB over full
 // scale into the Limiter with True Peak on and a -1 dB ceiling.
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -14,31 +13,6 @@ namespace {
 
 constexpr int kRate = 48000;
 constexpr double kBandEdgeHz = 20000.0;
-// A Blackman-windowed sinc this long is more than 60 dB down one transition width past the edge.
-constexpr int kLowpassTaps = 255;
-
-std::vector<float> LowPassed(const std::vector<float>& x) {
-  std::vector<double> taps(kLowpassTaps);
-  const int half = kLowpassTaps / 2;
-  const double fc = kBandEdgeHz / kRate;
-  for (int i = 0; i < kLowpassTaps; ++i) {
-    const int n = i - half;
-    const double sinc = n == 0 ? 2.0 * fc : std::sin(2.0 * std::numbers::pi * fc * n) / (std::numbers::pi * n);
-    const double w = 0.42 - 0.5 * std::cos(2.0 * std::numbers::pi * i / (kLowpassTaps - 1)) +
-                     0.08 * std::cos(4.0 * std::numbers::pi * i / (kLowpassTaps - 1));
-    taps[static_cast<std::size_t>(i)] = sinc * w;
-  }
-  std::vector<float> y(x.size());
-  for (std::size_t t = 0; t < x.size(); ++t) {
-    double sum = 0.0;
-    for (int i = 0; i < kLowpassTaps; ++i) {
-      const auto k = static_cast<std::ptrdiff_t>(t) - i + half;
-      if (k >= 0 && k < static_cast<std::ptrdiff_t>(x.size())) sum += taps[static_cast<std::size_t>(i)] * x[static_cast<std::size_t>(k)];
-    }
-    y[t] = static_cast<float>(sum);
-  }
-  return y;
-}
 
 TEST_F(RenderTest, UlvarenLimiterHoldsTheCeilingOnPinkNoiseTwelveDecibelsOver) {
   if (kPluginBundle.empty()) GTEST_SKIP() << "Ulvaren.vst3 is not part of this build yet";
@@ -46,10 +20,8 @@ TEST_F(RenderTest, UlvarenLimiterHoldsTheCeilingOnPinkNoiseTwelveDecibelsOver) {
   const double drive = DbToGain(12.0);
   AudioData input{2, kRate, std::vector<float>(2 * kFrames), 0};
   for (int ch = 0; ch < 2; ++ch) {
-    std::vector<float> noise = LowPassed(MakePinkNoise(kFrames, 100 + ch));
-    double peak = 0.0;
-    for (float v : noise) peak = std::max(peak, std::fabs(double(v)));
-    for (std::size_t i = 0; i < kFrames; ++i) input.samples[2 * i + ch] = static_cast<float>(noise[i] / peak * drive);
+    const std::vector<float> noise = MakeBandLimitedPinkNoise(kFrames, 100 + ch, kRate, kBandEdgeHz, drive);
+    for (std::size_t i = 0; i < kFrames; ++i) input.samples[2 * i + ch] = noise[i];
   }
   WriteAudio(Path("pink.wav"), input);
 

@@ -1,8 +1,11 @@
 #include "src/dsp/limiter/limiter_detector.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
+
+#include "src/dsp/rounding.h"
 
 namespace {
 
@@ -24,8 +27,9 @@ constexpr double kFastReleaseSeconds = 0.01;
 // The true-peak estimate is centred 16 samples behind the newest input (half its 32-tap window).
 constexpr int kTruePeakWindow = 32;
 
+// Hold lengths have no upper bound of their own; the clamp only keeps them representable.
 int HoldLength(double seconds, double sampleRate) {
-  return std::max(0, static_cast<int>(std::lround(seconds * sampleRate)));
+  return static_cast<int>(RoundHalfAwayClamped(seconds * sampleRate, 0.0, INT_MAX));
 }
 
 float OnePoleCoefficient(double seconds, double sampleRate) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "src/dsp/input_guard.h"
+#include "src/dsp/rounding.h"
 
 namespace {
 
@@ -33,14 +34,6 @@ float DbToGain(float db) { return std::exp(db * (1.0f / kDbPerNeper)); }
 
 float GainToDb(float gain) { return kDbPerNeper * std::log(gain); }
 
-// Rounds halves away from zero after clamping, so no rate can overflow the integer.
-int RoundedCount(double value, double lowest, double highest) {
-  return static_cast<int>(std::round(std::clamp(value, lowest, highest)));
-}
-
-// Hold lengths have no upper bound of their own; this only keeps them representable.
-constexpr double kMaxHoldCount = 1e9;
-
 }  // namespace
 
 LimiterProcessor::LimiterProcessor() { Prepare(kDefaultSampleRate); }
@@ -48,8 +41,9 @@ LimiterProcessor::LimiterProcessor() { Prepare(kDefaultSampleRate); }
 void LimiterProcessor::Prepare(double sampleRate) {
   if (!(sampleRate > 0.0) || !std::isfinite(sampleRate)) sampleRate = kDefaultSampleRate;
   mSampleRate = sampleRate;
-  mLookaheadLength = RoundedCount(kLookaheadSeconds * sampleRate, kMinLookahead, kMaxLookahead);
-  mAttackLength = RoundedCount(kAttackSeconds * sampleRate, 1.0, mLookaheadLength);
+  mLookaheadLength =
+      static_cast<int>(RoundHalfAwayClamped(kLookaheadSeconds * sampleRate, kMinLookahead, kMaxLookahead));
+  mAttackLength = static_cast<int>(RoundHalfAwayClamped(kAttackSeconds * sampleRate, 1.0, mLookaheadLength));
   mParamSmoothing = 1.0 - std::exp(-1.0 / (kGlideSeconds * sampleRate));
   mFadeStep = static_cast<float>(1.0 / (kFadeSeconds * sampleRate));
   mDetector.Prepare(sampleRate);
@@ -57,7 +51,10 @@ void LimiterProcessor::Prepare(double sampleRate) {
   Reconfigure();
 }
 
-void LimiterProcessor::DesignTruePeakFilters() { mTruePeakTaps = ::DesignTruePeakFilters(); }
+void LimiterProcessor::DesignTruePeakFilters() {
+  mTruePeakTaps = ::DesignTruePeakFilters();
+  mRunTaps = TruePeakRunTaps(mTruePeakTaps);
+}
 
 void LimiterProcessor::SetSettings(const LimiterSettings& settings) {
   mSettings = ValidateLimiterSettings(settings);
@@ -152,15 +149,26 @@ void LimiterProcessor::AdvanceFade() {
   }
 }
 
-LimiterProcessor::FrameStart LimiterProcessor::StartFrame(const double* const* inputs, int channels, int frame) {
+void LimiterProcessor::LoadRun(const double* const* inputs, int channels, int first, int frames) {
+  for (int c = 0; c < channels; ++c) {
+    float* run = mRunInput[c];
+    std::memcpy(run, mInputHistory[c].Window() + 1, sizeof(float) * kRunPast);
+    for (int i = 0; i < frames; ++i) run[kRunPast + i] = static_cast<float>(GuardedInput(inputs[c][first + i]));
+  }
+}
+
+void LimiterProcessor::FinishRun(int channels, int frames) {
+  for (int c = 0; c < channels; ++c) mInputHistory[c].PushRun(mRunInput[c] + kRunPast, frames);
+}
+
+LimiterProcessor::FrameStart LimiterProcessor::StartFrame(int channels, int frame) {
   Glide();
   AdvanceFade();
   mRingIndex = (mRingIndex + 1) & kRingMask;
   float samplePeak = 0.0f;
   for (int c = 0; c < channels; ++c) {
-    const float x = static_cast<float>(GuardedInput(inputs[c][frame]));
+    const float x = mRunInput[c][kRunPast + frame];
     mDelayRing[c][mRingIndex] = x;
-    mInputHistory[c].Push(x);
     samplePeak = std::max(samplePeak, std::fabs(x));
   }
   const int warmup = mWarmupCount;
@@ -173,10 +181,14 @@ float LimiterProcessor::Over(float level) const {
   return driven > mDetectThreshold ? GainToDb(driven / mDetectThreshold) : 0.0f;
 }
 
-float LimiterProcessor::Reduction(const FrameStart& start, int channels) {
+float LimiterProcessor::Reduction(const FrameStart& start, int channels, int frame, const float* truePeakLevels) {
   if (mActiveDelay == 0) return mDetector.ProcessUndelayed(Over(start.samplePeak));
-  const float level = mActiveTruePeak ? EstimateTruePeak(mInputHistory, channels, mInputPhaseState)
-                                      : start.samplePeak;
+  float level = start.samplePeak;
+  if (mActiveTruePeak) {
+    const float* windows[kMaxChannels] = {mRunInput[0] + frame, mRunInput[1] + frame};
+    level = truePeakLevels != nullptr ? truePeakLevels[frame]
+                                      : EstimateTruePeakAt(mTruePeakTaps, windows, channels, mInputPhaseState);
+  }
   const float over = Over(level);
   if (mActiveTruePeak) return mDetector.ProcessDelayed(mDetector.DelayTruePeakOver(over), over);
   // The input sample that will be output n samples from now.
@@ -199,33 +211,60 @@ void LimiterProcessor::ProcessBlock(const double* const* inputs, double* const* 
                                     int numFrames, double* const* dryOutputs) {
   const int channels = Channels(inputs, outputs, numChannels, numFrames);
   const int frames = channels > 0 ? numFrames : 0;
-  for (int i = 0; i < frames; ++i) {
-    const FrameStart start = StartFrame(inputs, channels, i);
-    const float reductionDb = Reduction(start, channels);
-    const bool warming = start.warmup > 0;
-    // While warming up the delay line holds audio the detector has not seen: no drive, no clamp.
-    float gain = 1.0f;
-    if (!warming) gain = reductionDb > 0.0f ? DbToGain(-reductionDb) * mDrive : mDrive;
-    float clampDb = 0.0f;
-    float outputPeak = 0.0f;
-    const std::uint32_t read = (start.writeIndex - mActiveDelay) & kRingMask;
-    for (int c = 0; c < channels; ++c) {
-      const float delayed = mDelayRing[c][read];
-      if (dryOutputs != nullptr) dryOutputs[c][i] = delayed * mFadeGain;
-      float y = delayed * gain * mFadeGain;
-      if (!warming && std::fabs(y) > mCeilingGain) {
-        // Undelayed, the clamp is part of the limiting and its overshoot is metered.
-        if (mActiveDelay == 0) clampDb = std::max(clampDb, GainToDb(std::fabs(y) / mCeilingGain));
-        y = std::copysign(mCeilingGain, y);
-      }
-      outputs[c][i] = y;
-      outputPeak = std::max(outputPeak, std::fabs(y));
-      if (mActiveTruePeak) mOutputHistory[c].Push(y);
+  for (int first = 0; first < frames; first += kRunLength) {
+    const int n = std::min(kRunLength, frames - first);
+    LoadRun(inputs, channels, first, n);
+    // Unless a switch is pending the configuration holds for the run, and the true-peak estimates
+    // of its inputs and outputs are made for all its frames at once; around a switch, frame by frame.
+    const bool runTruePeak = !mReconfigurePending && mActiveDelay > 0 && mActiveTruePeak;
+    if (runTruePeak) {
+      const float* windows[kMaxChannels] = {mRunInput[0], mRunInput[1]};
+      EstimateTruePeakRun(mPath, mRunTaps, windows, channels, n, mInputPhaseState, mRunLevels);
+      for (int c = 0; c < channels; ++c)
+        std::memcpy(mRunOutput[c], mOutputHistory[c].Window() + 1, sizeof(float) * kRunPast);
     }
-    if (!warming) mPeakReductionDb = std::max(mPeakReductionDb, reductionDb + clampDb);
-    if (mMeteringActive && mActiveTruePeak)
-      outputPeak = std::max(outputPeak, EstimateTruePeak(mOutputHistory, channels, mOutputPhaseState));
-    mPeakOutput = std::max(mPeakOutput, outputPeak);
+    for (int i = 0; i < n; ++i) {
+      const FrameStart start = StartFrame(channels, i);
+      const float reductionDb = Reduction(start, channels, i, runTruePeak ? mRunLevels : nullptr);
+      const bool warming = start.warmup > 0;
+      // While warming up the delay line holds audio the detector has not seen: no drive, no clamp.
+      float gain = 1.0f;
+      if (!warming) gain = reductionDb > 0.0f ? DbToGain(-reductionDb) * mDrive : mDrive;
+      float clampDb = 0.0f;
+      float outputPeak = 0.0f;
+      const std::uint32_t read = (start.writeIndex - mActiveDelay) & kRingMask;
+      for (int c = 0; c < channels; ++c) {
+        const float delayed = mDelayRing[c][read];
+        if (dryOutputs != nullptr) dryOutputs[c][first + i] = delayed * mFadeGain;
+        float y = delayed * gain * mFadeGain;
+        if (!warming && std::fabs(y) > mCeilingGain) {
+          // Undelayed, the clamp is part of the limiting and its overshoot is metered.
+          if (mActiveDelay == 0) clampDb = std::max(clampDb, GainToDb(std::fabs(y) / mCeilingGain));
+          y = std::copysign(mCeilingGain, y);
+        }
+        outputs[c][first + i] = y;
+        outputPeak = std::max(outputPeak, std::fabs(y));
+        if (runTruePeak)
+          mRunOutput[c][kRunPast + i] = y;
+        else if (mActiveTruePeak)
+          mOutputHistory[c].Push(y);
+      }
+      if (!warming) mPeakReductionDb = std::max(mPeakReductionDb, reductionDb + clampDb);
+      if (mMeteringActive && mActiveTruePeak && !runTruePeak)
+        outputPeak = std::max(outputPeak, EstimateTruePeak(mOutputHistory, channels, mOutputPhaseState));
+      mPeakOutput = std::max(mPeakOutput, outputPeak);
+    }
+    FinishRun(channels, n);
+    if (runTruePeak) {
+      // The largest of the output estimates joins the meter's maximum; the order of a maximum does
+      // not matter.
+      if (mMeteringActive) {
+        const float* windows[kMaxChannels] = {mRunOutput[0], mRunOutput[1]};
+        EstimateTruePeakRun(mPath, mRunTaps, windows, channels, n, mOutputPhaseState, mRunLevels);
+        for (int i = 0; i < n; ++i) mPeakOutput = std::max(mPeakOutput, mRunLevels[i]);
+      }
+      for (int c = 0; c < channels; ++c) mOutputHistory[c].PushRun(mRunOutput[c] + kRunPast, n);
+    }
   }
 }
 
@@ -233,16 +272,122 @@ void LimiterProcessor::ProcessInactive(const double* const* inputs, double* cons
                                        int numFrames, double* const* dryOutputs) {
   const int channels = Channels(inputs, outputs, numChannels, numFrames);
   const int frames = channels > 0 ? numFrames : 0;
-  for (int i = 0; i < frames; ++i) {
-    const FrameStart start = StartFrame(inputs, channels, i);
-    const std::uint32_t read = (start.writeIndex - mActiveDelay) & kRingMask;
-    float outputPeak = 0.0f;
-    for (int c = 0; c < channels; ++c) {
-      const float y = mDelayRing[c][read] * mFadeGain;
-      if (dryOutputs != nullptr) dryOutputs[c][i] = y;
-      outputs[c][i] = y;
-      outputPeak = std::max(outputPeak, std::fabs(y));
+  for (int first = 0; first < frames;) {
+    // Settled (no glide, no fade, no switch to come) the frames only pass the delay line.
+    const bool settled = !mReconfigurePending && mRefillCount == 0 && mFadeGain >= 1.0f &&
+                         mSmoothedThresholdDb == mSettings.thresholdDb && mSmoothedCeilingDb == mSettings.ceilingDb;
+    if (settled) {
+      const int n = std::min(frames - first, kRingSize - mActiveDelay);
+      PassDelayLine(inputs, outputs, dryOutputs, channels, first, n);
+      first += n;
+      continue;
     }
-    mPeakOutput = std::max(mPeakOutput, outputPeak);
+    const int n = std::min(kRunLength, frames - first);
+    LoadRun(inputs, channels, first, n);
+    for (int i = 0; i < n; ++i) {
+      const FrameStart start = StartFrame(channels, i);
+      const std::uint32_t read = (start.writeIndex - mActiveDelay) & kRingMask;
+      float outputPeak = 0.0f;
+      for (int c = 0; c < channels; ++c) {
+        const float y = mDelayRing[c][read] * mFadeGain;
+        if (dryOutputs != nullptr) dryOutputs[c][first + i] = y;
+        outputs[c][first + i] = y;
+        outputPeak = std::max(outputPeak, std::fabs(y));
+      }
+      mPeakOutput = std::max(mPeakOutput, outputPeak);
+    }
+    FinishRun(channels, n);
+    first += n;
   }
+}
+
+namespace {
+
+using namespace dsp_simd;
+
+// GuardedInput on each lane.
+template <class D>
+DSP_INLINE D Usable(const D& in) {
+  return Select(Magnitude(in) <= kLargestInputMagnitude, in, D{});
+}
+
+// out[i] = in[i] as the Limiter reads it.
+template <class V>
+DSP_INLINE void ReadInputs(const double* in, float* out, int count) {
+  using D = DoubleOf<V>;
+  constexpr int kHalf = kLanes<V> / 2;
+  int i = 0;
+  for (; i + kLanes<V> <= count; i += kLanes<V>) {
+    D low, high;
+    std::memcpy(&low, in + i, sizeof low);
+    std::memcpy(&high, in + i + kHalf, sizeof high);
+    Store(out + i, JoinToFloat(Usable(low), Usable(high)));
+  }
+  for (; i < count; ++i) out[i] = static_cast<float>(GuardedInput(in[i]));
+}
+
+// out[i] (and dry[i], when given) = in[i]; returns the largest |in[i]| and peak.
+template <class V>
+DSP_INLINE float WriteOutputs(const float* in, double* out, double* dry, int count, float peak) {
+  constexpr int kHalf = kLanes<V> / 2;
+  V largest = Broadcast<V>(peak);
+  int i = 0;
+  for (; i + kLanes<V> <= count; i += kLanes<V>) {
+    const V y = Load<V>(in + i);
+    const auto low = LowToDouble(y), high = HighToDouble(y);
+    std::memcpy(out + i, &low, sizeof low);
+    std::memcpy(out + i + kHalf, &high, sizeof high);
+    if (dry != nullptr) {
+      std::memcpy(dry + i, &low, sizeof low);
+      std::memcpy(dry + i + kHalf, &high, sizeof high);
+    }
+    largest = Max(largest, Magnitude(y));
+  }
+  for (int lane = 0; lane < kLanes<V>; ++lane) peak = std::max(peak, largest[lane]);
+  for (; i < count; ++i) {
+    out[i] = in[i];
+    if (dry != nullptr) dry[i] = in[i];
+    peak = std::max(peak, std::fabs(in[i]));
+  }
+  return peak;
+}
+
+// f(ring position, run position, length) over the (one or two) contiguous pieces of count ring
+// entries from `start` on.
+template <class F>
+DSP_INLINE void ForRingPieces(std::uint32_t start, int count, F&& f) {
+  const int first = std::min(count, static_cast<int>(LimiterProcessor::kRingSize - start));
+  f(static_cast<int>(start), 0, first);
+  if (first < count) f(0, first, count - first);
+}
+
+}  // namespace
+
+void LimiterProcessor::PassDelayLine(const double* const* inputs, double* const* outputs, double* const* dryOutputs,
+                                     int channels, int first, int frames) {
+  // The frames are written before any is read, which is safe as no more than the ring less the
+  // delay pass at once; the fade stands at 1, so each output is the delayed input itself.
+  const std::uint32_t write = (mRingIndex + 1) & kRingMask;
+  const std::uint32_t read = (write - mActiveDelay) & kRingMask;
+  float peak = mPeakOutput;
+  for (int c = 0; c < channels; ++c) {
+    float* ring = mDelayRing[c];
+    RunOnPath(mPath, [&]<class V>() DSP_LOOP {
+      ForRingPieces(write, frames, [&](int at, int offset, int length) DSP_LOOP {
+        ReadInputs<V>(inputs[c] + first + offset, ring + at, length);
+      });
+      ForRingPieces(read, frames, [&](int at, int offset, int length) DSP_LOOP {
+        double* dry = dryOutputs != nullptr ? dryOutputs[c] + first + offset : nullptr;
+        peak = WriteOutputs<V>(ring + at, outputs[c] + first + offset, dry, length, peak);
+      });
+    });
+    // The input history takes the last (up to 32) values, as one by one.
+    const int kept = std::min(frames, kTruePeakTapCount);
+    float last[kTruePeakTapCount];
+    for (int i = 0; i < kept; ++i) last[i] = ring[(write + frames - kept + i) & kRingMask];
+    mInputHistory[c].PushRun(last, kept);
+  }
+  mPeakOutput = peak;
+  mRingIndex = (mRingIndex + frames) & kRingMask;
+  mWarmupCount = std::max(0, mWarmupCount - frames);
 }

@@ -67,6 +67,7 @@ class LimiterProcessor {
  private:
   static constexpr std::uint32_t kRingMask = kRingSize - 1;
 
+
   // What the first steps of a frame leave for the rest of it.
   struct FrameStart {
     std::uint32_t writeIndex;  // where this frame's input went in the delay ring
@@ -74,13 +75,28 @@ class LimiterProcessor {
     int warmup;                // warm-up count before this frame; > 0 means no drive, no clamp
   };
 
+  // Frames are processed in runs: their inputs are read (as silence where not usable) before any
+  // output of the run is written, and the true-peak windows of the run lie in one buffer.
+  static constexpr int kRunLength = 64;
+  static constexpr int kRunPast = kTruePeakTapCount - 1;  // the values before the run in its windows
+  // The run estimator reads up to 15 values past the last window.
+  static constexpr int kRunBuffer = kRunPast + kRunLength + 16;
+
   void DesignTruePeakFilters();
   void UpdateLevels();
   void ResetDetector();
   void Glide();
   void AdvanceFade();
-  FrameStart StartFrame(const double* const* inputs, int channels, int frame);
-  float Reduction(const FrameStart& start, int channels);
+  // The run's inputs after the last 31 values of the input histories; FinishRun pushes them.
+  void LoadRun(const double* const* inputs, int channels, int first, int frames);
+  void FinishRun(int channels, int frames);
+  FrameStart StartFrame(int channels, int frame);
+  // While the section is off and settled: the frames only pass the delay line, frames <= the ring
+  // less the delay.
+  void PassDelayLine(const double* const* inputs, double* const* outputs, double* const* dryOutputs, int channels,
+                     int first, int frames);
+  // truePeakLevels: the run's true-peak estimates when made at once, else null.
+  float Reduction(const FrameStart& start, int channels, int frame, const float* truePeakLevels);
   // The level above the ceiling in dB of a linear input level.
   float Over(float level) const;
   static int Channels(const double* const* inputs, const double* const* outputs, int numChannels,
@@ -95,6 +111,7 @@ class LimiterProcessor {
   double mParamSmoothing = 0.0;
   float mFadeStep = 0.0f;
   TruePeakFilters mTruePeakTaps{};
+  TruePeakRunTaps mRunTaps{mTruePeakTaps};  // the same, across the lanes of the run estimates
   LimiterDetector mDetector;
 
   double mSmoothedThresholdDb = 0.0;
@@ -103,7 +120,7 @@ class LimiterProcessor {
   float mCeilingGain = 1.0f;
   float mDetectThreshold = 1.0f;
 
-  float mDelayRing[kMaxChannels][kRingSize] = {};
+  DSP_ALIGNED float mDelayRing[kMaxChannels][kRingSize] = {};
   std::uint32_t mRingIndex = 0;
   int mActiveDelay = 0;  // D: 0 or L
   bool mActiveTruePeak = false;
@@ -118,5 +135,10 @@ class LimiterProcessor {
   float mOutputPhaseState[kMaxChannels] = {};
 
   float mPeakReductionDb = 0.0f;
+
+  SimdPath mPath = DefaultSimdPath();  // of the true-peak estimates of a run
+  DSP_ALIGNED float mRunInput[kMaxChannels][kRunBuffer] = {};
+  DSP_ALIGNED float mRunOutput[kMaxChannels][kRunBuffer] = {};
+  DSP_ALIGNED float mRunLevels[kRunLength] = {};
   float mPeakOutput = 0.0f;
 };

@@ -4,6 +4,9 @@
 // finds the peak between them.
 
 #include <array>
+#include <cstring>
+
+#include "src/dsp/simd_path.h"
 
 inline constexpr int kTruePeakTapCount = 32;
 inline constexpr int kTruePeakPhaseCount = 3;  // the positions 1/4, 2/4 and 3/4 between two samples
@@ -22,6 +25,17 @@ struct TruePeakHistory {
     samples[newest] = value;
     samples[newest + kTruePeakTapCount] = value;
   }
+  // Pushes count values in order, leaving the window that pushing them one by one leaves (only the
+  // last 32 can stay, and where the ring starts does not show).
+  void PushRun(const float* values, int count) {
+    if (count < kTruePeakTapCount) {
+      for (int i = 0; i < count; ++i) Push(values[i]);
+      return;
+    }
+    std::memcpy(samples, values + count - kTruePeakTapCount, sizeof(float) * kTruePeakTapCount);
+    std::memcpy(samples + kTruePeakTapCount, samples, sizeof(float) * kTruePeakTapCount);
+    newest = kTruePeakTapCount - 1;
+  }
   // The last 32 values in time order, oldest first.
   const float* Window() const { return samples + newest + 1; }
 };
@@ -33,5 +47,22 @@ TruePeakFilters DesignTruePeakFilters();
 // The estimated true peak (linear, >= 0) over the channels, around window positions 15 to 16 of
 // each history. phaseState holds one float per channel (the previous window's last phase) and is
 // updated. 0 when numChannels <= 0.
-float EstimateTruePeak(const TruePeakFilters& filters, const TruePeakHistory* histories,
-                       int numChannels, float* phaseState);
+float EstimateTruePeak(const TruePeakFilters& filters, const TruePeakHistory* histories, int numChannels,
+                       float* phaseState);
+
+// The same for the 32 values from windows[c] on, the oldest first.
+float EstimateTruePeakAt(const TruePeakFilters& filters, const float* const* windows, int numChannels,
+                         float* phaseState);
+
+// The taps of the three phases with each one repeated across a row of 16 lanes, for the estimates
+// of runs of frames, which multiply every lane by the same tap.
+struct TruePeakRunTaps {
+  explicit TruePeakRunTaps(const TruePeakFilters& filters);
+  DSP_ALIGNED float lanes[kTruePeakPhaseCount][kTruePeakTapCount][16];
+};
+
+// The estimates of `frames` consecutive positions at once, the same bits as EstimateTruePeakAt
+// called for each in turn: estimates[i] for the windows from windows[c] + i on, phaseState
+// carried from one to the next. Reads up to 15 values past the last window.
+void EstimateTruePeakRun(SimdPath path, const TruePeakRunTaps& taps, const float* const* windows, int numChannels,
+                         int frames, float* phaseState, float* estimates);

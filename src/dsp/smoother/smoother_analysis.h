@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "src/dsp/fft/real_fft.h"
+#include "src/dsp/simd_path.h"
 #include "src/dsp/smoother/smoother_tables.h"
 
 class SmootherAnalysis {
@@ -28,25 +29,25 @@ class SmootherAnalysis {
 
   const float* Excess() const { return mExcess; }  // dB, per bin of the long analysis
   const float* Cut() const { return mCut; }        // dB of attenuation, >= 0
-  const float* Level() const { return mLevel2048; }
 
  private:
+  SimdPath mPath = DefaultSimdPath();  // of the per-bin loops; the transforms take theirs too
   RealFFT2048 mAnalysisFFT;
   RealFFT512 mAnalysisFFT512;
   std::size_t mRingPos = 0;  // next write position in mMonoRing
-  float mMonoRing[kSmootherLongSize] = {};
-  float mFrame2048[kSmootherLongSize] = {};
-  float mRe2048[kSmootherBins] = {}, mIm2048[kSmootherBins] = {};
-  float mLevel2048[kSmootherBins] = {};
-  float mFrame512[kSmootherShortSize] = {};
-  float mRe512[kSmootherShortBins] = {}, mIm512[kSmootherShortBins] = {};
-  float mLevel512[kSmootherShortBins] = {};
-  float mExcess512[kSmootherShortBins] = {};
-  float mEnvelope512[kSmootherShortBins] = {};
-  float mPrefix512[kSmootherShortBins + 1] = {};
-  float mEnvelope2048[kSmootherBins] = {};
-  float mPrefix2048[kSmootherBins + 1] = {};
-  float mFine[kSmootherBins] = {};
-  float mExcess[kSmootherBins] = {};
-  float mCut[kSmootherBins] = {};
+  DSP_ALIGNED float mMonoRing[kSmootherLongSize] = {};
+  DSP_ALIGNED float mFrame2048[kSmootherLongSize] = {};
+  DSP_ALIGNED float mRe2048[kSmootherBins] = {}, mIm2048[kSmootherBins] = {};
+  DSP_ALIGNED float mLevel2048[kSmootherBins] = {};
+  DSP_ALIGNED float mFrame512[kSmootherShortSize] = {};
+  DSP_ALIGNED float mRe512[kSmootherShortBins] = {}, mIm512[kSmootherShortBins] = {};
+  DSP_ALIGNED float mLevel512[kSmootherShortBins] = {};
+  // Padded: the cut computation reads it a whole vector at a time from any bin.
+  DSP_ALIGNED float mExcess512[kSmootherShortBins + 16] = {};
+  DSP_ALIGNED float mEnvelope512[kSmootherShortBins] = {};
+  DSP_ALIGNED float mPrefix512[kSmootherShortBins + 1] = {};
+  DSP_ALIGNED float mEnvelope2048[kSmootherBins] = {};
+  DSP_ALIGNED float mPrefix2048[kSmootherBins + 1] = {};
+  DSP_ALIGNED float mExcess[kSmootherBins] = {};
+  DSP_ALIGNED float mCut[kSmootherBins] = {};
 };

@@ -1,29 +1,51 @@
 #include "src/dsp/smoother/smoother_design.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <numbers>
 
-#include "src/dsp/smoother/smoother_simd.h"
+#include "src/dsp/vector_math.h"
 
 namespace {
 
-using namespace smoother_simd;
+using namespace dsp_simd;
 
 constexpr float kPi = static_cast<float>(std::numbers::pi);
 constexpr float kLn10Over20 = static_cast<float>(std::numbers::ln10 / 20.0);  // dB to natural log of amplitude
 
 // Triangular weights R+1-|j| over bins k-R..k+R, summing to (R+1)^2, the ends repeating; the sum
-// runs over j upwards. V is float for one bin or SmootherFloat4 for four neighbours of one radius.
+// runs over j upwards. V is float for one bin or a vector of neighbours of one radius.
 template <class V, bool Clamped>
-V SmoothCut(const float* cut, int k, int r) {
-  V sum = V{} + 0.0f;
+DSP_INLINE V SmoothCut(const float* cut, int k, int r) {
+  V sum = Broadcast<V>(0.0f);
   for (int j = -r; j <= r; ++j) {
     const int bin = Clamped ? std::clamp(k + j, 0, kSmootherBins - 1) : k + j;
-    sum = sum + static_cast<float>(r + 1 - std::abs(j)) * LoadLanes<V>(cut + bin);
+    sum = sum + static_cast<float>(r + 1 - std::abs(j)) * Load<V>(cut + bin);
   }
   return sum / static_cast<float>((r + 1) * (r + 1));
+}
+
+// The lanes at k share one radius and reach no end of the table.
+template <class V>
+DSP_INLINE bool InteriorWithOneRadius(const std::int32_t* smoothRadius, int k) {
+  const int r = smoothRadius[k];
+  if (k - r < 0 || k + kLanes<V> - 1 + r >= kSmootherBins) return false;
+  for (int lane = 1; lane < kLanes<V>; ++lane)
+    if (smoothRadius[k + lane] != r) return false;
+  return true;
+}
+
+// The complex spectrum of the minimum-phase filter at the bins at k, in place: magnitude e^re,
+// phase im.
+template <class V>
+DSP_INLINE void Exponentiate(V& re, V& im) {
+  V sine, cosine;
+  dsp_math::SinCos(im, sine, cosine);
+  const V magnitude = dsp_math::Exp(re);
+  re = magnitude * cosine;
+  im = magnitude * sine;
 }
 
 }  // namespace
@@ -38,21 +60,23 @@ SmootherFilterDesign::SmootherFilterDesign() {
 }
 
 void SmootherFilterDesign::Design(const float* cut, const std::int32_t* smoothRadius) {
-  for (int k = 0; k < kSmootherBins;) {
-    const int r = smoothRadius[k];
-    if (k - r >= 0 && k + 3 + r < kSmootherBins && smoothRadius[k + 3] == r && smoothRadius[k + 1] == r &&
-        smoothRadius[k + 2] == r) {
-      StoreLanes(mSmoothedCut + k, SmoothCut<SmootherFloat4, false>(cut, k, r));
-      k += 4;
-    } else {
-      mSmoothedCut[k] = SmoothCut<float, true>(cut, k, r);
-      k += 1;
+  RunOnPath(mPath, [&]<class V>() DSP_LOOP {
+    for (int k = 0; k < kSmootherBins;) {
+      if (InteriorWithOneRadius<V>(smoothRadius, k)) {
+        Store(mSmoothedCut + k, SmoothCut<V, false>(cut, k, smoothRadius[k]));
+        k += kLanes<V>;
+      } else {
+        mSmoothedCut[k] = SmoothCut<float, true>(cut, k, smoothRadius[k]);
+        k += 1;
+      }
     }
-  }
-  for (int k = 0; k < kSmootherBins; ++k) {
-    mLogSpecRe[k] = -std::max(0.0f, mSmoothedCut[k]) * kLn10Over20;
-    mLogSpecIm[k] = 0.0f;
-  }
+    // std::max(0, cut): a NaN cut counts as 0.
+    int k = 0;
+    for (; k + kLanes<V> <= kSmootherBins; k += kLanes<V>)
+      Store(mLogSpecRe + k, -Max(Broadcast<V>(0.0f), Load<V>(mSmoothedCut + k)) * kLn10Over20);
+    for (; k < kSmootherBins; ++k) mLogSpecRe[k] = -std::max(0.0f, mSmoothedCut[k]) * kLn10Over20;
+  });
+  std::memset(mLogSpecIm, 0, sizeof mLogSpecIm);
   mDesignFFT.Inverse(mLogSpecRe, mLogSpecIm, mCepstrum);
 
   // Folding the real cepstrum onto its causal half makes the spectrum minimum phase.
@@ -65,20 +89,34 @@ void SmootherFilterDesign::Design(const float* cut, const std::int32_t* smoothRa
 }
 
 void SmootherFilterDesign::BuildKernel(float* kernel) {
-  for (int k = 0; k < kSmootherBins; ++k) {
-    const float magnitude = std::exp(mMinPhaseRe[k]);
-    const float phase = mMinPhaseIm[k];
-    mMinPhaseRe[k] = magnitude * std::cos(phase);
-    mMinPhaseIm[k] = magnitude * std::sin(phase);
-  }
-  mDesignFFT.Inverse(mMinPhaseRe, mMinPhaseIm, mImpulse);
-
   constexpr int kFadeStart = kSmootherTaps - kFadeTaps;
   bool finite = true;
-  for (int l = 0; l < kSmootherTaps; ++l) {
-    const float v = l < kFadeStart ? mImpulse[l] : mImpulse[l] * mTaper[l - kFadeStart];
-    kernel[kSmootherTaps - 1 - l] = v;
-    finite = finite && std::isfinite(v);
-  }
+  RunOnPath(mPath, [&]<class V>() DSP_LOOP {
+    int k = 0;
+    for (; k + kLanes<V> <= kSmootherBins; k += kLanes<V>) {
+      V re = Load<V>(mMinPhaseRe + k), im = Load<V>(mMinPhaseIm + k);
+      Exponentiate(re, im);
+      Store(mMinPhaseRe + k, re);
+      Store(mMinPhaseIm + k, im);
+    }
+    const int rest = kSmootherBins - k;
+    V re = LoadPartial<V>(mMinPhaseRe + k, rest), im = LoadPartial<V>(mMinPhaseIm + k, rest);
+    Exponentiate(re, im);
+    StorePartial(mMinPhaseRe + k, re, rest);
+    StorePartial(mMinPhaseIm + k, im, rest);
+  });
+  mDesignFFT.Inverse(mMinPhaseRe, mMinPhaseIm, mImpulse);
+
+  RunOnPath(mPath, [&]<class V>() DSP_LOOP {
+    // Tap l goes to entry 511 - l; the last 128 taps are faded out.
+    IntOf<V> finiteLanes = IntOf<V>{} - 1;
+    for (int l = 0; l < kSmootherTaps; l += kLanes<V>) {
+      V v = Load<V>(mImpulse + l);
+      if (l >= kFadeStart) v = v * Load<V>(mTaper + l - kFadeStart);
+      Store(kernel + kSmootherTaps - kLanes<V> - l, Reverse(v));
+      finiteLanes = finiteLanes & (Select(v < 0.0f, -v, v) <= FLT_MAX);  // false for NaN and infinity
+    }
+    for (int lane = 0; lane < kLanes<V>; ++lane) finite = finite && finiteLanes[lane] != 0;
+  });
   if (!finite) MakeIdentityKernel(kernel);
 }

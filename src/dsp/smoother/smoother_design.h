@@ -4,6 +4,7 @@
 // Runs on the audio thread; nothing is allocated.
 
 #include "src/dsp/fft/real_fft.h"
+#include "src/dsp/simd_path.h"
 #include "src/dsp/smoother/smoother_tables.h"
 
 // Kernels are stored reversed: entry 511 multiplies the newest sample, so entry 511 - l holds tap l.
@@ -27,12 +28,13 @@ class SmootherFilterDesign {
  private:
   static constexpr int kFadeTaps = 128;
 
+  SimdPath mPath = DefaultSimdPath();  // of the per-bin loops; the transform takes its own too
   RealFFT2048 mDesignFFT;
-  float mTaper[kFadeTaps];  // the fade of taps 384..511
-  float mSmoothedCut[kSmootherBins] = {};
-  float mLogSpecRe[kSmootherBins] = {}, mLogSpecIm[kSmootherBins] = {};
-  float mMinPhaseRe[kSmootherBins] = {}, mMinPhaseIm[kSmootherBins] = {};
-  float mCepstrum[kSmootherLongSize] = {};
-  float mFoldedCepstrum[kSmootherLongSize] = {};
-  float mImpulse[kSmootherLongSize] = {};
+  DSP_ALIGNED float mTaper[kFadeTaps];  // the fade of taps 384..511
+  DSP_ALIGNED float mSmoothedCut[kSmootherBins] = {};
+  DSP_ALIGNED float mLogSpecRe[kSmootherBins] = {}, mLogSpecIm[kSmootherBins] = {};
+  DSP_ALIGNED float mMinPhaseRe[kSmootherBins] = {}, mMinPhaseIm[kSmootherBins] = {};
+  DSP_ALIGNED float mCepstrum[kSmootherLongSize] = {};
+  DSP_ALIGNED float mFoldedCepstrum[kSmootherLongSize] = {};
+  DSP_ALIGNED float mImpulse[kSmootherLongSize] = {};
 };

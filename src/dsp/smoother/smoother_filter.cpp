@@ -1,5 +1,6 @@
 #include "src/dsp/smoother/smoother_filter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -7,11 +8,9 @@
 
 namespace {
 
-constexpr int kMaxRun = SmootherFilter::kMaxRun;
+using namespace dsp_simd;
 
-// Four floats in an SSE register, or eight in an AVX one; each lane does exactly the scalar arithmetic.
-typedef float Float4 __attribute__((vector_size(16)));
-typedef float Float8 __attribute__((vector_size(32)));
+constexpr int kMaxRun = SmootherFilter::kMaxRun;
 
 struct RunSums {
   float sum[2][SmootherFilter::kMaxChannels][kMaxRun];  // [kernel][channel][frame]
@@ -21,63 +20,53 @@ struct RunSums {
 // Vectors vectors hold: window[c] + j is the oldest sample of frame j's window. Every lane
 // accumulates from entry 0 of the kernel upwards, exactly as a scalar loop would.
 template <class V, int Kernels, int Channels, int Vectors>
-__attribute__((always_inline)) inline void SumGroup(const float* const* kernels, const float* const* windows, int j0,
-                                                    RunSums& out) {
-  constexpr int kLanes = sizeof(V) / sizeof(float);
+DSP_INLINE void SumGroup(const float* const* kernels, const float* const* windows, int j0, RunSums& out) {
+  constexpr int kWidth = kLanes<V>;
   V acc[Kernels][Channels][Vectors] = {};
   for (int t = 0; t < kSmootherTaps; ++t)
     for (int c = 0; c < Channels; ++c)
       for (int v = 0; v < Vectors; ++v) {
-        V w;
-        std::memcpy(&w, windows[c] + j0 + kLanes * v + t, sizeof w);
+        V w = Load<V>(windows[c] + j0 + kWidth * v + t);
+        KeepInRegister(w);  // one load for both kernels
         // kernel[t] - 0 is a broadcast of kernel[t] (x - 0 is x, -0 included).
         for (int k = 0; k < Kernels; ++k) acc[k][c][v] = acc[k][c][v] + (kernels[k][t] - V{}) * w;
       }
   for (int k = 0; k < Kernels; ++k)
     for (int c = 0; c < Channels; ++c)
-      for (int v = 0; v < Vectors; ++v) std::memcpy(out.sum[k][c] + j0 + kLanes * v, &acc[k][c][v], sizeof(V));
+      for (int v = 0; v < Vectors; ++v) Store(out.sum[k][c] + j0 + kWidth * v, acc[k][c][v]);
 }
 
-// Groups of frames sized so that Kernels * Channels * Vectors accumulators fit the registers; the
-// rest of the run one vector at a time. The run length is a multiple of the lanes, so the last
-// vector stays inside it.
+// The run in groups of as many vectors as keep Kernels * Channels * Vectors accumulators in the
+// registers (16 of them with AVX-512, 8 otherwise), then in pairs and single vectors. A run is
+// not a multiple of the lanes: its last vector may reach past the last frame, up to kMaxRun (a
+// multiple of every lane count), which BeginRun keeps inside the history and RunSums holds; the
+// sums of those extra frames are not used.
 template <class V, int Kernels, int Channels>
-__attribute__((always_inline)) inline void SumRun(const float* const* kernels, const float* const* windows, int frames,
-                                                  RunSums& out) {
-  constexpr int kLanes = sizeof(V) / sizeof(float);
-  constexpr int kVectors = Kernels * Channels == 4 ? 2 : 4;
-  constexpr int kGroup = kLanes * kVectors;
-  static_assert(kMaxRun % kLanes == 0);
+DSP_INLINE void SumRun(const float* const* kernels, const float* const* windows, int frames, RunSums& out) {
+  constexpr int kWidth = kLanes<V>;
+  constexpr int kAccumulators = kWidth == 16 ? 16 : 8;
+  constexpr int kVectors = std::min(kAccumulators / (Kernels * Channels), kMaxRun / kWidth);
+  static_assert(kMaxRun % kWidth == 0);
   int j0 = 0;
-  for (; j0 + kGroup <= frames; j0 += kGroup) SumGroup<V, Kernels, Channels, kVectors>(kernels, windows, j0, out);
-  for (; j0 < frames; j0 += kLanes) SumGroup<V, Kernels, Channels, 1>(kernels, windows, j0, out);
+  for (; j0 + kWidth * kVectors <= frames; j0 += kWidth * kVectors)
+    SumGroup<V, Kernels, Channels, kVectors>(kernels, windows, j0, out);
+  if constexpr (kVectors > 2)
+    for (; frames - j0 > kWidth; j0 += 2 * kWidth) SumGroup<V, Kernels, Channels, 2>(kernels, windows, j0, out);
+  for (; j0 < frames; j0 += kWidth) SumGroup<V, Kernels, Channels, 1>(kernels, windows, j0, out);
 }
 
 template <class V>
-__attribute__((always_inline)) inline void SumRunOf(int kernelCount, int channels, const float* const* kernels,
-                                                    const float* const* windows, int frames, RunSums& out) {
+DSP_INLINE void SumRunOf(int kernelCount, int channels, const float* const* kernels, const float* const* windows,
+                         int frames, RunSums& out) {
   if (kernelCount == 1)
     channels == 1 ? SumRun<V, 1, 1>(kernels, windows, frames, out) : SumRun<V, 1, 2>(kernels, windows, frames, out);
   else
     channels == 1 ? SumRun<V, 2, 1>(kernels, windows, frames, out) : SumRun<V, 2, 2>(kernels, windows, frames, out);
 }
 
-void SumRunSse(int kernelCount, int channels, const float* const* kernels, const float* const* windows, int frames,
-               RunSums& out) {
-  SumRunOf<Float4>(kernelCount, channels, kernels, windows, frames, out);
-}
-
-__attribute__((target("avx"))) void SumRunAvx(int kernelCount, int channels, const float* const* kernels,
-                                               const float* const* windows, int frames, RunSums& out) {
-  SumRunOf<Float8>(kernelCount, channels, kernels, windows, frames, out);
-}
-
 }  // namespace
 
-SmootherFilter::SmootherFilter(bool allowAvx) : mHistory{}, mKernel{}, mPrevKernel{} {
-  __builtin_cpu_init();
-  mUseAvx = allowAvx && __builtin_cpu_supports("avx");
-}
+SmootherFilter::SmootherFilter(SimdPath path) : mHistory{}, mKernel{}, mPrevKernel{}, mPath(path) {}
 
 void SmootherFilter::Reset() {
   std::memset(mHistory, 0, sizeof mHistory);
@@ -90,7 +79,8 @@ void SmootherFilter::Reset() {
 
 void SmootherFilter::BeginRun() {
   if (mHistoryPos + kMaxRun <= kHistoryCapacity) return;
-  for (auto& history : mHistory) std::memmove(history, history + mHistoryPos - (kWindow - 1), sizeof(float) * (kWindow - 1));
+  for (auto& history : mHistory)
+    std::memmove(history, history + mHistoryPos - (kWindow - 1), sizeof(float) * (kWindow - 1));
   mHistoryPos = kWindow - 1;
 }
 
@@ -125,7 +115,7 @@ void SmootherFilter::Render(int channels, int frames, double* const* outputs, in
   for (int ch = 0; ch < channels; ++ch) windows[ch] = mHistory[ch] + mHistoryPos - (kWindow - 1);
   RunSums sums;
   if (kernelCount > 0)
-    (mUseAvx ? SumRunAvx : SumRunSse)(kernelCount, channels, kernels, windows, frames, sums);
+    RunOnPath(mPath, [&]<class V>() DSP_LOOP { SumRunOf<V>(kernelCount, channels, kernels, windows, frames, sums); });
 
   for (int ch = 0; ch < channels; ++ch) {
     const float* dry = mHistory[ch] + mHistoryPos;

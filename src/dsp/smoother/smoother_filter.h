@@ -1,12 +1,13 @@
 #pragma once
 // The Smoother's audio path for its first two channels: the history of input samples, the current
 // and the previous 512-tap kernel, and the 128-sample linear cross-fade between them. Samples are
-// taken in runs of at most 32 frames (the hop steps come every 32 samples, and a kernel is only
-// replaced between runs), which lets the convolution work on several output samples at once.
+// taken in runs of up to 64 frames that end before each kernel swap (the one hop step that
+// changes the kernels), which lets the convolution work on several output samples at once.
 // Audio thread only; nothing is allocated.
 
 #include <cstddef>
 
+#include "src/dsp/simd_path.h"
 #include "src/dsp/smoother/smoother_tables.h"
 
 class SmootherFilter {
@@ -15,8 +16,8 @@ class SmootherFilter {
   static constexpr int kMaxRun = 64;
   static constexpr int kFadeLength = 128;  // one hop: each new kernel fades in until the next one
 
-  // allowAvx: use AVX for the sums where the processor has it (same results, twice the lanes).
-  explicit SmootherFilter(bool allowAvx = true);
+  // path: the instruction set of the sums (the same results on each).
+  explicit SmootherFilter(SimdPath path = DefaultSimdPath());
 
   // Silence in the history, the identity in both kernels, no fade.
   void Reset();
@@ -44,13 +45,14 @@ class SmootherFilter {
   static constexpr std::size_t kHistoryCapacity = 2048;  // compacted when a run would not fit
 
   // history[mHistoryPos + j] is frame j of the open run; the kWindow - 1 samples before
-  // mHistoryPos are the older part of its window.
-  float mHistory[kMaxChannels][kHistoryCapacity];
+  // mHistoryPos are the older part of its window. BeginRun keeps kMaxRun frames of room after
+  // mHistoryPos, so the vectors of a run never read past the end.
+  DSP_ALIGNED float mHistory[kMaxChannels][kHistoryCapacity];
   std::size_t mHistoryPos = kWindow - 1;
-  float mKernel[kSmootherTaps];
-  float mPrevKernel[kSmootherTaps];
+  DSP_ALIGNED float mKernel[kSmootherTaps];
+  DSP_ALIGNED float mPrevKernel[kSmootherTaps];
   bool mKernelIsIdentity = true;  // the identity from Reset or a skipped design: no convolution
   bool mPrevKernelIsIdentity = true;
   std::size_t mFadePos = kFadeLength;  // 0..128; 128 means no cross-fade
-  bool mUseAvx = false;
+  SimdPath mPath;
 };

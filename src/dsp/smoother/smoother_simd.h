@@ -1,38 +1,26 @@
 #pragma once
-// Four floats in one SSE register, for the Smoother's loops over independent values (bins, output
-// samples). Each lane does exactly the arithmetic of the scalar code, in the same order, so vector
-// and scalar paths give the same bits. The overloads let one template serve both: float for a
-// single value, SmootherFloat4 for four neighbours.
+// The names under which the Smoother's node curves use the DSP's SIMD vocabulary (simd.h).
 
-#include <cstring>
+#include "src/dsp/simd.h"
 
 namespace smoother_simd {
 
-typedef float SmootherFloat4 __attribute__((vector_size(16)));
-typedef int SmootherMask4 __attribute__((vector_size(16)));
+using SmootherFloat4 = dsp_simd::Float4;
+using dsp_simd::Select;
 
 template <class V>
-inline V LoadLanes(const float* p) {
-  V v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
+DSP_INLINE V LoadLanes(const float* p) {
+  return dsp_simd::Load<V>(p);
 }
 
 template <class V>
-inline void StoreLanes(float* p, V v) {
-  std::memcpy(p, &v, sizeof v);
+DSP_INLINE void StoreLanes(float* p, const V& v) {
+  dsp_simd::Store(p, v);
 }
 
-inline SmootherFloat4 Broadcast4(float v) { return SmootherFloat4{v, v, v, v}; }
-
-// mask ? a : b, lane by lane for vectors (masks come from vector comparisons).
-inline float Select(bool mask, float a, float b) { return mask ? a : b; }
-inline SmootherFloat4 Select(SmootherMask4 mask, SmootherFloat4 a, SmootherFloat4 b) { return mask ? a : b; }
-
-// std::max(a, b): b where a < b, else a.
 template <class V>
-inline V MaxLanes(V a, V b) {
-  return Select(a < b, b, a);
+DSP_INLINE V MaxLanes(const V& a, const V& b) {
+  return dsp_simd::Max(a, b);
 }
 
 }  // namespace smoother_simd

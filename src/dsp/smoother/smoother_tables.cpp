@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "src/dsp/rounding.h"
+
 namespace {
 
 constexpr int kCurvePoints = 8;
@@ -37,14 +39,11 @@ float CurveGain(float log2Hz, const float* curveLog2Hz) {
   return kCurveWeight[kCurvePoints - 1];
 }
 
-// Rounds halves away from zero. Saturates far outside any bin range (and maps NaN to 0), so that
-// extreme rates cannot make the conversion undefined; the callers clamp to their bins anyway.
-std::int64_t RoundToBin(float value) {
-  constexpr float kLimit = 1e9f;
-  if (!(value > -kLimit)) return value < 0.0f ? -static_cast<std::int64_t>(kLimit) : 0;
-  if (!(value < kLimit)) return static_cast<std::int64_t>(kLimit);
-  return std::llround(value);
-}
+// Far outside any bin range: extreme rates cannot overflow the conversion; the callers clamp to
+// their bins anyway.
+constexpr double kBinLimit = 1e9;
+
+std::int64_t RoundToBin(float value) { return RoundHalfAwayClamped(value, -kBinLimit, kBinLimit); }
 
 }  // namespace
 
@@ -95,7 +94,7 @@ void BuildNeighbourhood(float detail, float sampleRate, int minInnerBins, Smooth
   const float outerDown = std::exp2(-octaves);
   const float outerUp = std::exp2(octaves);
   const float binWidth = sampleRate / kFftSize;
-  const auto clampBin = [](std::int64_t v) { return std::clamp<std::int64_t>(v, 1, Bins); };
+  const auto clampBin = [](std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, 1, Bins)); };
 
   bounds.leftStart[0] = bounds.leftEnd[0] = bounds.rightStart[0] = bounds.rightEnd[0] = 1;
   for (int k = 1; k < Bins; ++k) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "src/dsp/simd.h"
+
 inline constexpr int kSmootherLongSize = 2048;   // points of the long analysis and of the design
 inline constexpr int kSmootherShortSize = 512;   // points of the short analysis
 inline constexpr int kSmootherBins = kSmootherLongSize / 2 + 1;
@@ -24,32 +26,33 @@ struct SmootherRateTables {
   float sampleRate = kSmootherDefaultRate;
   float powerNorm = 1.0f;       // 1 / sum of the squared long window
   float powerNorm512 = 1.0f;    // 1 / sum of the squared short window
-  float window2048[kSmootherLongSize] = {};
-  float window512[kSmootherShortSize] = {};
-  float log2Freq[kSmootherBins] = {};          // log2 of the bin frequency, at least 0
-  float curveGain[kSmootherBins] = {};         // the fixed frequency curve at each bin
-  float attackTimeScale[kSmootherBins] = {};   // 0.5..3
-  float releaseTimeScale[kSmootherBins] = {};  // 0.5..3
-  float coarseBlend[kSmootherBins] = {};       // weight of the short analysis: 0 to 1500 Hz, 1 from 3000 Hz
-  std::int32_t smoothRadius[kSmootherBins] = {};  // radius of the triangular cut smoothing, 2..4 bins
+  DSP_ALIGNED float window2048[kSmootherLongSize] = {};
+  DSP_ALIGNED float window512[kSmootherShortSize] = {};
+  DSP_ALIGNED float log2Freq[kSmootherBins] = {};          // log2 of the bin frequency, at least 0
+  DSP_ALIGNED float curveGain[kSmootherBins] = {};         // the fixed frequency curve at each bin
+  DSP_ALIGNED float attackTimeScale[kSmootherBins] = {};   // 0.5..3
+  DSP_ALIGNED float releaseTimeScale[kSmootherBins] = {};  // 0.5..3
+  DSP_ALIGNED float coarseBlend[kSmootherBins] = {};       // weight of the short analysis: 0 to 1500 Hz, 1 from 3000 Hz
+  DSP_ALIGNED std::int32_t smoothRadius[kSmootherBins] = {};  // radius of the triangular cut smoothing, 2..4 bins
 };
 
 // Neighbourhood bounds of one analysis, as indices into its prefix sums: the left flank covers
 // bins leftStart..leftEnd-1, the right flank rightStart..rightEnd-1. All zero until first built.
+// 32 bits, the width the cut computation loads them in vectors.
 template <int Bins>
 struct SmootherNeighbourhood {
-  std::int64_t leftStart[Bins] = {};
-  std::int64_t leftEnd[Bins] = {};
-  std::int64_t rightStart[Bins] = {};
-  std::int64_t rightEnd[Bins] = {};
+  DSP_ALIGNED std::int32_t leftStart[Bins] = {};
+  DSP_ALIGNED std::int32_t leftEnd[Bins] = {};
+  DSP_ALIGNED std::int32_t rightStart[Bins] = {};
+  DSP_ALIGNED std::int32_t rightEnd[Bins] = {};
 };
 
 // The tables SetSettings derives from the settings; all zero (nothing cut) until first built.
 struct SmootherSettingsTables {
-  float threshold[kSmootherBins] = {};   // threshold curve in dB, -6..12
-  float nodeDepth[kSmootherBins] = {};   // 0..1
-  float attackCoef[kSmootherBins] = {};  // one-pole coefficients for one update per hop
-  float releaseCoef[kSmootherBins] = {};
+  DSP_ALIGNED float threshold[kSmootherBins] = {};   // threshold curve in dB, -6..12
+  DSP_ALIGNED float nodeDepth[kSmootherBins] = {};   // 0..1
+  DSP_ALIGNED float attackCoef[kSmootherBins] = {};  // one-pole coefficients for one update per hop
+  DSP_ALIGNED float releaseCoef[kSmootherBins] = {};
   SmootherNeighbourhood<kSmootherBins> longBounds;
   SmootherNeighbourhood<kSmootherShortBins> shortBounds;
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <iterator>
 
+#include "src/dsp/rounding.h"
+
 namespace {
 
 // The stages' delay lengths in samples at 48 kHz (primes, so their echoes seldom coincide);
@@ -26,9 +28,9 @@ WidthDecorrelator::WidthDecorrelator() : mDelayLines{}, mDelayLengths{}, mWriteI
 void WidthDecorrelator::Prepare(double sampleRate) {
   mHighPass = Biquad::HighPass(std::min(kHighPassHz, kMaxCutoffRatio * sampleRate), sampleRate);
   for (int n = 0; n < kStages; ++n) {
-    // Clamped before the conversion, so no rate can overflow the integer or leave the ring.
-    const double length = std::round(sampleRate * kDelaysAt48k[n] / kReferenceRate);
-    mDelayLengths[n] = static_cast<int>(std::clamp(length, 1.0, static_cast<double>(kMaxDelay)));
+    // Clamped, so no rate can overflow the integer or leave the ring.
+    mDelayLengths[n] =
+        static_cast<int>(RoundHalfAwayClamped(sampleRate * kDelaysAt48k[n] / kReferenceRate, 1.0, kMaxDelay));
   }
   Clear();
 }

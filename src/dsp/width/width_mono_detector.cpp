@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 
+#include "src/dsp/rounding.h"
+
 namespace {
 
 constexpr double kDecisionSeconds = 0.5;
@@ -14,9 +16,9 @@ constexpr double kMonoBelowDb = -30.0;
 constexpr double kStereoAboveDb = -20.0;
 constexpr double kEnergyFloor = 1e-30;  // keeps the ratio finite for digital silence
 
-// Rounds halves away from zero; clamped so that no rate overflows the counters.
+// Clamped so that no rate overflows the counters.
 int Samples(double seconds, double sampleRate) {
-  return static_cast<int>(std::min(std::round(seconds * sampleRate), static_cast<double>(INT_MAX)));
+  return static_cast<int>(RoundHalfAwayClamped(seconds * sampleRate, 0.0, INT_MAX));
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/dsp/simd_paths.h"
+
 namespace {
 
 struct Spectrum {
@@ -229,8 +231,10 @@ void ExpectForwardMatchesPlainTransform() {
 }
 
 TEST(RealFftExactness, BitsEqualThePlainRadix2Transform) {
-  ExpectForwardMatchesPlainTransform<2048>();
-  ExpectForwardMatchesPlainTransform<512>();
+  dsp_test::ForEachSimdPath([](SimdPath) {
+    ExpectForwardMatchesPlainTransform<2048>();
+    ExpectForwardMatchesPlainTransform<512>();
+  });
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "tests/dsp/limiter/limiter_test_support.h"
+#include "tests/support/pink_noise.h"
 #include "tests/support/true_peak_meter.h"
 
 namespace {
@@ -176,6 +177,38 @@ TEST(TruePeakCeiling, BandLimitedOutputStaysWithinFiveHundredthsOfADecibelOfTheC
         EXPECT_LE(ulvaren::testing::ToDb(peak), ceilingDb + kAllowanceDb)
             << signal.name << ", threshold " << thresholdDb << " dB, ceiling " << ceilingDb << " dB";
       }
+  }
+}
+
+// Pink noise band-limited to 20 kHz, peaking 12 dB over full scale, into a -1 dB ceiling at
+// threshold 0 dB, one second at each rate. The overshoot measured by the independent meter is
+// 0.019, 0.012 and 0.0002 dB for this signal at 44.1, 48 and 96 kHz (at most 0.023, 0.012 and
+// 0.003 dB over four seconds and three seeds); each allowance is two to five times that. 44.1 kHz
+// needs the widest: its band reaches 0.907 of the Nyquist frequency, beyond the interpolators'
+// pass band, which ends at 0.875.
+TEST(TruePeakCeiling, BandLimitedPinkNoiseStaysWithinTheMeasuredAllowanceAtEachRate) {
+  struct Case {
+    double rate;
+    double allowanceDb;
+  };
+  constexpr Case kCases[] = {{44100.0, 0.05}, {48000.0, 0.03}, {96000.0, 0.01}};
+  constexpr double kBandEdgeHz = 20000.0;
+  constexpr float kCeilingDb = -1.0f;
+  for (const Case& c : kCases) {
+    const int frames = static_cast<int>(c.rate);
+    Stereo in;
+    for (int ch = 0; ch < 2; ++ch) {
+      const std::vector<float> noise =
+          ulvaren::testing::MakeBandLimitedPinkNoise(frames, 200 + ch, c.rate, kBandEdgeHz, DbToGain(12.0));
+      in.ch[ch].assign(noise.begin(), noise.end());
+    }
+    auto limiter = MakeLimiter(Settings(kTruePeak, 0.0f, kCeilingDb), c.rate);
+    const Result r = Process(*limiter, in);
+    const auto begin = static_cast<std::size_t>(limiter->GetLookaheadLength());
+    const std::size_t end = frames - 2 * ulvaren::testing::TruePeakMeter::kHalfLength;
+    double peak = 0.0;
+    for (int ch = 0; ch < 2; ++ch) peak = std::max(peak, ulvaren::testing::TruePeak(ToFloat(r.out.ch[ch]), begin, end));
+    EXPECT_LE(ulvaren::testing::ToDb(peak), kCeilingDb + c.allowanceDb) << "rate " << c.rate;
   }
 }
 

@@ -5,10 +5,13 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "tests/dsp/limiter/limiter_test_support.h"
+#include "tests/dsp/simd_paths.h"
 
 namespace {
 
@@ -240,6 +243,77 @@ TEST(LimiterProcessor, IgnoresCallsWithoutChannelsOrFrames) {
   const LimiterMeterPeaks peaks = limiter->TakeMeterPeaks();
   EXPECT_EQ(peaks.reductionDb, 0.0f);
   EXPECT_EQ(peaks.outputPeak, 0.0f);
+}
+
+// The same signal and the same settings at the same frames, processed in blocks of other sizes or
+// on another SIMD path, give the same bits: output, dry signal and meters. The settings switch
+// true peak off and on, glide, and take the section off for a while, so the runs meet every
+// transition.
+TEST(LimiterProcessor, BlockSizesAndSimdPathsGiveTheSameBits) {
+  struct Segment {
+    int frames;
+    LimiterSettings settings;
+    bool active, metering;
+  };
+  const Segment kSegments[] = {
+      {3000, {-9.0f, -1.0f, false, true}, true, true},    {2000, {-9.0f, -1.0f, true, false}, true, false},
+      {2500, {-14.0f, -0.5f, false, true}, true, true},   {1500, {-14.0f, -0.5f, false, true}, false, true},
+      {1200, {-3.0f, -2.0f, false, false}, false, false}, {2000, {-3.0f, -2.0f, false, true}, true, false},
+      {1800, {-6.0f, -1.0f, true, true}, true, true},
+  };
+  int total = 0;
+  for (const Segment& s : kSegments) total += s.frames;
+  Stereo in{{BandLimitedNoise(total, DbToGain(9), 41), WhiteNoise(total, DbToGain(6), 42)}};
+  for (int i = 700; i < total; i += 1777) in.ch[0][i] = (i / 1777) % 2 ? -8.0 : 8.0;
+
+  struct Run {
+    Stereo out, dry;
+    std::vector<LimiterMeterPeaks> meters;  // after each segment
+  };
+  const auto run = [&](int block) {
+    auto limiter = MakeLimiter(kSegments[0].settings);
+    Run r{Silence(total), Silence(total), {}};
+    int first = 0;
+    for (const Segment& s : kSegments) {
+      limiter->SetSettings(s.settings);
+      limiter->SetMeteringActive(s.metering);
+      for (int start = first; start < first + s.frames; start += block) {
+        const int n = std::min(block, first + s.frames - start);
+        const double* inputs[2] = {in.ch[0].data() + start, in.ch[1].data() + start};
+        double* outputs[2] = {r.out.ch[0].data() + start, r.out.ch[1].data() + start};
+        double* dry[2] = {r.dry.ch[0].data() + start, r.dry.ch[1].data() + start};
+        if (s.active)
+          limiter->ProcessBlock(inputs, outputs, 2, n, dry);
+        else
+          limiter->ProcessInactive(inputs, outputs, 2, n, dry);
+      }
+      r.meters.push_back(limiter->TakeMeterPeaks());
+      first += s.frames;
+    }
+    return r;
+  };
+  const auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
+    return std::memcmp(a.data(), b.data(), sizeof(double) * a.size()) == 0;
+  };
+
+  std::unique_ptr<Run> reference;
+  dsp_test::ForEachSimdPath([&](SimdPath) {
+    for (int block : {256, 1, 37, 64, 1000}) {
+      const Run r = run(block);
+      if (!reference) {
+        reference = std::make_unique<Run>(r);
+        continue;
+      }
+      for (int c = 0; c < 2; ++c) {
+        EXPECT_TRUE(same(r.out.ch[c], reference->out.ch[c])) << "block " << block << " channel " << c;
+        EXPECT_TRUE(same(r.dry.ch[c], reference->dry.ch[c])) << "block " << block << " channel " << c;
+      }
+      for (std::size_t k = 0; k < r.meters.size(); ++k) {
+        EXPECT_EQ(r.meters[k].reductionDb, reference->meters[k].reductionDb) << "block " << block << " segment " << k;
+        EXPECT_EQ(r.meters[k].outputPeak, reference->meters[k].outputPeak) << "block " << block << " segment " << k;
+      }
+    }
+  });
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "src/dsp/smoother/smoother_design.h"
+#include "tests/dsp/simd_paths.h"
 
 namespace {
 
@@ -75,57 +76,60 @@ TEST(SmootherFilter, RunsEqualTheScalarReferenceBitForBit) {
   const Case kCases[] = {
       {2, 1, {Swap::kRandom, Swap::kNone, Swap::kNone, Swap::kNone, Swap::kNone, Swap::kRandom, Swap::kNone}},
       {1, 2, {Swap::kRandom, Swap::kNone, Swap::kNone, Swap::kRandom}},
-      {2, 3, {Swap::kRandom, Swap::kNone, Swap::kIdentity, Swap::kNone, Swap::kNone, Swap::kNone, Swap::kNone,
-              Swap::kNone, Swap::kIdentity, Swap::kNone, Swap::kRandom, Swap::kNone}},
+      {2,
+       3,
+       {Swap::kRandom, Swap::kNone, Swap::kIdentity, Swap::kNone, Swap::kNone, Swap::kNone, Swap::kNone, Swap::kNone,
+        Swap::kIdentity, Swap::kNone, Swap::kRandom, Swap::kNone}},
       {2, 4, {Swap::kNonFinite, Swap::kNone, Swap::kRandom, Swap::kNone}},
       {1, 5, {Swap::kNone}},
   };
-  for (const Case& c : kCases)
-    for (bool avx : {false, true}) {
-    SCOPED_TRACE("seed " + std::to_string(c.seed) + (avx ? " avx" : " sse"));
-    std::mt19937 rng(c.seed);
-    std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
-    std::uniform_int_distribution<int> runLength(1, SmootherFilter::kMaxRun);
-    auto filter = std::make_unique<SmootherFilter>(avx);
-    filter->Reset();
-    ReferenceFilter reference(c.channels);
-    std::vector<std::vector<double>> out(c.channels, std::vector<double>(SmootherFilter::kMaxRun));
-    std::vector<double*> outs(c.channels);
-    for (int ch = 0; ch < c.channels; ++ch) outs[ch] = out[ch].data();
+  dsp_test::ForEachSimdPath([&](SimdPath) {
+    for (const Case& c : kCases) {
+      SCOPED_TRACE("seed " + std::to_string(c.seed));
+      std::mt19937 rng(c.seed);
+      std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
+      std::uniform_int_distribution<int> runLength(1, SmootherFilter::kMaxRun);
+      auto filter = std::make_unique<SmootherFilter>();
+      filter->Reset();
+      ReferenceFilter reference(c.channels);
+      std::vector<std::vector<double>> out(c.channels, std::vector<double>(SmootherFilter::kMaxRun));
+      std::vector<double*> outs(c.channels);
+      for (int ch = 0; ch < c.channels; ++ch) outs[ch] = out[ch].data();
 
-    int frames = 0, mismatches = 0;
-    for (int run = 0; frames < 6000; ++run) {
-      const Swap swap = c.swaps[run % c.swaps.size()];
-      if (swap != Swap::kNone) {
-        float kernel[kSmootherTaps];
-        for (float& v : kernel) v = sample(rng) * 0.05f;
-        if (swap == Swap::kIdentity) MakeIdentityKernel(kernel);
-        if (swap == Swap::kNonFinite) kernel[200] = std::numeric_limits<float>::infinity();
-        std::memcpy(filter->BeginKernelSwap(), kernel, sizeof kernel);
-        filter->SetKernelIsIdentity(swap == Swap::kIdentity);
-        reference.Swap(kernel, swap == Swap::kIdentity);
-      }
-      const int length = run % 9 == 0 ? SmootherFilter::kMaxRun : runLength(rng);
-      std::vector<std::vector<double>> expected;
-      filter->BeginRun();
-      for (int j = 0; j < length; ++j) {
-        std::vector<float> x(c.channels);
-        for (int ch = 0; ch < c.channels; ++ch) {
-          x[ch] = (frames + j) % 1777 == 1000 ? std::numeric_limits<float>::quiet_NaN() : sample(rng);
-          filter->Store(ch, j, x[ch]);
+      int frames = 0, mismatches = 0;
+      for (int run = 0; frames < 6000; ++run) {
+        const Swap swap = c.swaps[run % c.swaps.size()];
+        if (swap != Swap::kNone) {
+          float kernel[kSmootherTaps];
+          for (float& v : kernel) v = sample(rng) * 0.05f;
+          if (swap == Swap::kIdentity) MakeIdentityKernel(kernel);
+          if (swap == Swap::kNonFinite) kernel[200] = std::numeric_limits<float>::infinity();
+          std::memcpy(filter->BeginKernelSwap(), kernel, sizeof kernel);
+          filter->SetKernelIsIdentity(swap == Swap::kIdentity);
+          reference.Swap(kernel, swap == Swap::kIdentity);
         }
-        expected.push_back(reference.Frame(x));
-      }
-      filter->Render(c.channels, length, outs.data(), 0);
-      for (int j = 0; j < length; ++j)
-        for (int ch = 0; ch < c.channels; ++ch) {
-          const double got = out[ch][j], want = expected[j][ch];
-          if (std::memcmp(&got, &want, sizeof got) != 0) ++mismatches;
+        const int length = run % 9 == 0 ? SmootherFilter::kMaxRun : runLength(rng);
+        std::vector<std::vector<double>> expected;
+        filter->BeginRun();
+        for (int j = 0; j < length; ++j) {
+          std::vector<float> x(c.channels);
+          for (int ch = 0; ch < c.channels; ++ch) {
+            x[ch] = (frames + j) % 1777 == 1000 ? std::numeric_limits<float>::quiet_NaN() : sample(rng);
+            filter->Store(ch, j, x[ch]);
+          }
+          expected.push_back(reference.Frame(x));
         }
-      frames += length;
+        filter->Render(c.channels, length, outs.data(), 0);
+        for (int j = 0; j < length; ++j)
+          for (int ch = 0; ch < c.channels; ++ch) {
+            const double got = out[ch][j], want = expected[j][ch];
+            if (std::memcmp(&got, &want, sizeof got) != 0) ++mismatches;
+          }
+        frames += length;
+      }
+      EXPECT_EQ(mismatches, 0);
     }
-    EXPECT_EQ(mismatches, 0);
-    }
+  });
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <utility>
 #include <string>
 
+#include "tests/dsp/simd_paths.h"
 #include "tests/dsp/smoother/smoother_test_signals.h"
 
 namespace {
@@ -53,13 +54,37 @@ TEST(SmootherTiming, FirstKernelArrives224SamplesAfterReset) {
   }
 }
 
-TEST(SmootherTiming, ChunkSizesGiveIdenticalOutput) {
-  const Channels x = ToneAndNoise(2, 20000, 1000.0, 0.3, 0.01);
-  SmootherSettings s = OneNodeCutting(1000.0f);
-  const Channels reference = Process(*MakeSmoother(s), x, 256);
-  for (int chunk : {1, 7, 33, 128, 256}) {
-    const Channels y = Process(*MakeSmoother(s), x, chunk);
-    for (int ch = 0; ch < 2; ++ch) EXPECT_EQ(FirstDifference(y[ch], reference[ch]), -1) << "chunk " << chunk;
+TEST(SmootherTiming, ChunkSizesAndSimdPathsGiveIdenticalOutput) {
+  // A resonance in the long analysis' range, and two above 3 kHz where the short one decides.
+  constexpr int kFrames = 10000;  // about seventy kernel swaps
+  Channels bright = ToneAndNoise(2, kFrames, 4500.0, 0.2, 0.05, 48000.0, 2);
+  const Channels high = ToneAndNoise(2, kFrames, 11000.0, 0.1, 0.0);
+  for (int ch = 0; ch < 2; ++ch)
+    for (size_t i = 0; i < bright[ch].size(); ++i) bright[ch][i] += high[ch][i];
+  SmootherSettings wide = OneNodeCutting(4500.0f);
+  wide.nodes[1] = SmootherNode{11000.0f, 2.0f, 0.5f, true, 0.7f};
+  wide.detail = 1.0f;
+  struct Case {
+    const char* name;
+    Channels x;
+    SmootherSettings settings;
+  };
+  const Case kCases[] = {{"1 kHz", ToneAndNoise(2, kFrames, 1000.0, 0.3, 0.01), OneNodeCutting(1000.0f)},
+                         {"4.5 and 11 kHz", bright, wide}};
+  for (const Case& c : kCases) {
+    Channels reference;
+    dsp_test::ForEachSimdPath([&](SimdPath path) {
+      for (int chunk : {256, 1, 7, 33, 128}) {
+        const Channels y = Process(*MakeSmoother(c.settings), c.x, chunk);
+        if (reference.empty()) {
+          reference = y;
+          continue;
+        }
+        for (int ch = 0; ch < 2; ++ch)
+          EXPECT_EQ(FirstDifference(y[ch], reference[ch]), -1)
+              << c.name << ", path " << SimdPathName(path) << ", chunk " << chunk;
+      }
+    });
   }
 }
 
