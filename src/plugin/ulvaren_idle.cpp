@@ -122,16 +122,17 @@ void Ulvaren::OnUIClose() {
 }
 
 void Ulvaren::OnParamChangeUI(int paramIdx, iplug::EParamSource source) {
-  // The editor's section shades follow their switches here, with the section panels.
-  if (mLinkBusy) return;
-  const bool linkedEdit = source == iplug::kUI && (paramIdx == kLimiterThreshold || paramIdx == kLimiterCeiling) &&
-                          IsOn(GetParam(kLimiterLink)->Value());
-  if (linkedEdit) {
-    ApplyThresholdCeilingLink(paramIdx);
-    return;
+  // While the link moves a parameter itself (or a preset load sets both), the link stays still;
+  // the editor still follows every change.
+  if (!mLinkBusy && (paramIdx == kLimiterThreshold || paramIdx == kLimiterCeiling)) {
+    if (source == iplug::kUI && IsOn(GetParam(kLimiterLink)->Value())) {
+      ApplyThresholdCeilingLink(paramIdx);
+    } else {
+      mLinkLastThreshold = GetParam(kLimiterThreshold)->Value();
+      mLinkLastCeiling = GetParam(kLimiterCeiling)->Value();
+    }
   }
-  mLinkLastThreshold = GetParam(kLimiterThreshold)->Value();
-  mLinkLastCeiling = GetParam(kLimiterCeiling)->Value();
+  UpdateSectionsForParam(paramIdx);
 }
 
 void Ulvaren::SyncControls(int paramIdx) {
