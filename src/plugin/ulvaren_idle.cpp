@@ -58,7 +58,10 @@ void Ulvaren::OnIdle() {
     ui = Editor();
   }
 
-  if (mPresetState.Tick(GetParamValues(), !GetCurrentPresetName().empty()) && ui != nullptr) {
+  // A restore, load or save may have named another preset (a host's restore tells the preset bar
+  // nothing else); a newly set modified mark changes its name too.
+  const bool snapshotTaken = mPresetState.IsSnapshotPending();
+  if ((mPresetState.Tick(GetParamValues(), !GetCurrentPresetName().empty()) || snapshotTaken) && ui != nullptr) {
     ui->SetAllControlsDirty();
   }
 

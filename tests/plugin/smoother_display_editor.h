@@ -55,7 +55,7 @@ class SmootherDisplayEditor : public LocalUlvaren {
     FindDisplay();
     handler.Clear();
   }
-  // The headless editor at a window scale, with the font the controls draw in.
+  // The headless editor at a window scale, laid out in the orange accent.
   void OpenView(float windowScale) {
     if (plug == nullptr) Make();
     // Orange: no blue, so the analyser's light grey stands out from the accent's curves.
@@ -64,6 +64,7 @@ class SmootherDisplayEditor : public LocalUlvaren {
     ASSERT_NE(plug->OpenWindow(nullptr), nullptr);
     ui = plug->GetUI();
     ASSERT_NE(ui, nullptr);
+    Tick();  // lays the editor out again in the new accent
   }
   // The open editor's first control of type T, or null.
   template <typename T>

@@ -326,6 +326,21 @@ TEST_F(UlvarenLayout, ANewAccentRebuildsEveryControlInTheNewColour) {
   EXPECT_STREQ(status->GetStr(), "Ulvaren 0.4.11 \xC2\xB7 0 samples latency");
 }
 
+TEST_F(UlvarenLayout, AHostsRestoreShowsItsPresetNameAtTheNextTick) {
+  ASSERT_NE(OpenEditor(), nullptr);
+  ui->EnableDrawLog(true);
+  auto* bar = Find<PresetBarControl>();
+  ASSERT_NE(bar, nullptr);
+  ui->DrawFrame();
+  Restore(5, "Restored");  // the same accent: nothing is rebuilt
+  Tick();
+  ui->ClearDrawLog();
+  ui->DrawFrame();
+  bool shown = false;
+  for (const DrawCall& c : ui->GetDrawLog()) shown |= c.control == bar && c.text == "Restored";
+  EXPECT_TRUE(shown);
+}
+
 TEST_F(UlvarenLayout, ARebuildWithAFieldADragOrTheMenuOpenLeavesNothingBehind) {
   const IRECT depthCaption{18, 482, 98, 496};
   const IKeyPress down{"", kVK_DOWN, {}}, enter{"", kVK_RETURN, {}}, digit{"4", kVK_NONE, {}};
