@@ -341,6 +341,36 @@ TEST_F(UlvarenLayout, AHostsRestoreShowsItsPresetNameAtTheNextTick) {
   EXPECT_TRUE(shown);
 }
 
+TEST_F(UlvarenLayout, ATrackColourChangingAtEveryTickRebuildsOncePerChangeNeverPerFrame) {
+  ASSERT_NE(OpenEditor(), nullptr);  // "DAW color", the instance's first accent
+  auto listener = vst3::Ref<ChannelContext::IInfoListener>::Query(static_cast<IComponent*>(plug));
+  // 1 x 1 panels of the test's own: a rebuild removes them all.
+  const IRECT markerRect{0, 0, 1, 1};
+  auto markers = [&] {
+    int n = 0;
+    for (int i = 0; i < ui->NControls(); ++i) n += ui->GetControl(i)->GetRECT() == markerRect;
+    return n;
+  };
+  struct Step {
+    int64 argb;
+    bool rebuilt;
+  };
+  constexpr Step kSteps[] = {{0xFF3060C0, true}, {0xFF3060C0, false}, {0xFFC03060, true},
+                             {0xFF30C060, true}, {0xFF30C060, false}};
+  for (const Step& s : kSteps) {
+    SCOPED_TRACE(testing::Message() << std::hex << s.argb);
+    ui->AttachControl(new IPanelControl(markerRect, IColor()));
+    const int before = markers();
+    AttributeList list;
+    list.setInt(ChannelContext::kChannelColorKey, s.argb);
+    ASSERT_EQ(listener->setChannelContextInfos(&list), kResultOk);
+    for (int frame = 0; frame < 3; ++frame) ui->DrawFrame();
+    EXPECT_EQ(markers(), before);  // frames never lay out
+    Tick();
+    EXPECT_EQ(markers(), s.rebuilt ? 0 : before);
+  }
+}
+
 TEST_F(UlvarenLayout, ARebuildWithAFieldADragOrTheMenuOpenLeavesNothingBehind) {
   const IRECT depthCaption{18, 482, 98, 496};
   const IKeyPress down{"", kVK_DOWN, {}}, enter{"", kVK_RETURN, {}}, digit{"4", kVK_NONE, {}};

@@ -3,6 +3,8 @@
   ardour_gui.py open-plugin-window SESSION TRACK PLUGIN
       marks the plug-in's window of that track as open in the session file, as Ardour itself
       records a window left open, so that Ardour shows it when it opens the session;
+  ardour_gui.py png IN.xwd OUT.png
+      converts a capture (the whole screen when a step fails, for a person to look at);
   ardour_gui.py check BEFORE.xwd AFTER.xwd OUT_DIR
       writes both captures of the editor (xwd's format) as PNG into OUT_DIR and checks them: the
       first shows the whole editor, the second the same after a click on the SMOOTHER pill.
@@ -44,7 +46,7 @@ def read_xwd(path):
     h = struct.unpack(">25I", data[:100])
     header_size, pixmap_format, width, height = h[0], h[2], h[4], h[5]
     byte_order, bits_per_pixel, bytes_per_line, ncolors = h[7], h[11], h[12], h[19]
-    red_mask, green_mask, blue_mask = h[13], h[14], h[15]
+    red_mask, green_mask, blue_mask = h[14], h[15], h[16]
     if pixmap_format != 2 or bits_per_pixel not in (24, 32):
         sys.exit(f"FAIL: {path}: an xwd image of format {pixmap_format}, {bits_per_pixel} bits, is not read here")
     step = bits_per_pixel // 8
@@ -88,7 +90,7 @@ WINDOW, PANEL, PLOT, DISC = (10, 10, 10), (20, 20, 20), (15, 15, 15), (19, 19, 1
 # Each knob's centre and the y of its track's top (the ring, or the value arc where it reaches).
 KNOBS = {"DEPTH": (58, 424, 397), "DETAIL": (140, 424, 397), "ATTACK": (222, 424, 397),
          "RELEASE": (304, 424, 397), "THRESHOLD": (619, 454, 427), "CEILING": (717, 454, 427),
-         "WIDTH": (412, 478, 439)}
+         "WIDTH": (412, 478, 438)}
 
 
 def check(before_path, after_path, out_dir):
@@ -125,6 +127,9 @@ def check(before_path, after_path, out_dir):
 def main():
     if len(sys.argv) == 5 and sys.argv[1] == "open-plugin-window":
         open_plugin_window(*sys.argv[2:5])
+        return
+    if len(sys.argv) == 4 and sys.argv[1] == "png":
+        write_png(sys.argv[3], read_xwd(sys.argv[2]))
         return
     if len(sys.argv) != 5 or sys.argv[1] != "check":
         sys.exit(__doc__)

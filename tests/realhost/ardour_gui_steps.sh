@@ -11,6 +11,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 ardour -a -n "$session" > "$log" 2>&1 &
 ardour_pid=$!
+# What the screen shows when a step fails, for a person to look at.
+capture_screen() {
+  xwd -root -silent -out "$out_dir/ardour_screen.xwd" && python3 "$here/ardour_gui.py" png "$out_dir/ardour_screen.xwd" "$out_dir/ardour_screen.png" || true
+}
 stop_ardour() {
   kill "$ardour_pid" 2> /dev/null || return 0
   for _ in $(seq 1 50); do kill -0 "$ardour_pid" 2> /dev/null || return 0; sleep 0.1; done
@@ -27,7 +31,7 @@ for _ in $(seq 1 180); do
   sleep 0.5
 done
 [ -n "$window" ] || { tail -n 40 "$log"; xdotool search --name . getwindowname %@ 2> /dev/null || true
-                      echo "FAIL: Ardour showed no window of Ulvaren"; exit 1; }
+                      capture_screen; echo "FAIL: Ardour showed no window of Ulvaren"; exit 1; }
 
 # Ulvaren's own window inside it, at the design size.
 editor=""
@@ -36,7 +40,7 @@ for _ in $(seq 1 40); do
   [ -n "$editor" ] && break
   sleep 0.25
 done
-[ -n "$editor" ] || { xwininfo -tree -id "$window"; echo "FAIL: no 880 x 628 window of the editor"; exit 1; }
+[ -n "$editor" ] || { xwininfo -tree -id "$window"; capture_screen; echo "FAIL: no 880 x 628 window of the editor"; exit 1; }
 echo "editor window $editor in Ardour's window $window"
 
 sleep 2  # the first idle ticks fill the title and the status line

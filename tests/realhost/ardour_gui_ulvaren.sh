@@ -16,10 +16,10 @@ source "$here/ardour_common.sh"
 
 ardour_setup ardour xdotool xwd xwininfo Xvfb unshare
 ardour_scan "$bundle" Ulvaren F2AEE70D00DE4F4E486C766B486C556C
-# Ardour 7's mark that its first-run setup was done, its settings (the dummy backend offered) and
-# the engine it starts at once: the dummy's silent device at 48 kHz.
+# Ardour 7's mark that its first-run setup was done, and its settings: the dummy backend offered,
+# and started at once as the engine last used, on its silent device at 48 kHz.
 touch "$XDG_CONFIG_HOME/ardour7/.a7"
-cp "$here/ardour_gui_config/config" "$here/ardour_gui_config/instant.xml" "$XDG_CONFIG_HOME/ardour7/"
+cp "$here/ardour_gui_config/config" "$XDG_CONFIG_HOME/ardour7/"
 
 echo "== session"
 ULV_SESSION_DIR=$work/session ULV_EXPORT_DIR=$work/no-export ardour_lua "$here/gui_session.lua"
