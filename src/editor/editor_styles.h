@@ -23,8 +23,7 @@ inline constexpr IColor kWhite{255, 250, 250, 250};
 inline constexpr IColor kDim{107, 250, 250, 250};
 inline constexpr IColor kFaint{56, 250, 250, 250};
 inline constexpr IColor kDivider{18, 250, 250, 250};
-inline constexpr IColor kRing{36, 250, 250, 250};  // a knob's whole travel; the grip at rest
-inline constexpr IColor kGripOver{90, 250, 250, 250};
+inline constexpr IColor kRing{36, 250, 250, 250};  // a knob's whole travel
 inline constexpr IColor kFineColor{82, 250, 250, 250};
 inline constexpr IColor kStatusColor{77, 250, 250, 250};
 // Laid over a section that is switched off (or over all three while bypassed): 173/255 of the way

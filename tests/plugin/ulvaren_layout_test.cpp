@@ -80,6 +80,8 @@ TEST_F(UlvarenLayout, TheWholeWindowAtTheWindowScales) {
 
     EXPECT_TRUE(Near(Probe(5, 50), kWindow, 1));
     EXPECT_TRUE(Near(Probe(20, 380), kPanel, 1));
+    EXPECT_TRUE(Near(Probe(600, 16), {255, 17, 17, 17}, 1));   // the preset bar
+    EXPECT_TRUE(Near(Probe(530, 200), {255, 15, 15, 15}, 1));  // the empty plot
     // The main panel's edges along row 300, found from either side of the window.
     const int row = static_cast<int>(300 * scale);
     int left = 0, right = Image().GetSurface() ? cairo_image_surface_get_width(Image().GetSurface()) - 1 : 0;
