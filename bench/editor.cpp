@@ -212,10 +212,9 @@ void DisplayFrames(benchmark::State& state, float windowScale) {
   plug.terminate();
 }
 
-// The four controls as the layout attaches them (attached here over the main panel while the layout
-// does not yet); hidden: none of them drawn; moving: node 1 between 100 and 110 Hz every frame.
+// The layout's four controls; hidden: none of them drawn; moving: node 1 between 100 and 110 Hz
+// every frame.
 void NodeControlFrames(benchmark::State& state, float windowScale, bool hidden, bool moving) {
-  namespace panel = smoother_panel::test;
   OpenEditor editor(windowScale);
   Ulvaren& plug = editor.Plug();
   IGraphics* ui = editor.UI();
@@ -223,7 +222,6 @@ void NodeControlFrames(benchmark::State& state, float windowScale, bool hidden, 
     state.SkipWithError("the editor did not open");
     return;
   }
-  ui->LoadFont("Roboto-Regular", iplug::igraphics::kRobotoRegularFile);
   const auto isNodeControl = [](iplug::igraphics::IControl* c) {
     return dynamic_cast<smoother_panel::NodeReadoutControl*>(c) || dynamic_cast<smoother_panel::CutReadoutControl*>(c) ||
            dynamic_cast<smoother_panel::LatchButtonControl*>(c) ||
@@ -231,12 +229,9 @@ void NodeControlFrames(benchmark::State& state, float windowScale, bool hidden, 
   };
   int found = 0;
   for (int i = 0; i < ui->NControls(); ++i) found += isNodeControl(ui->GetControl(i));
-  if (found == 0) {
-    ui->AttachControl(new iplug::igraphics::IPanelControl(panel::kMainPanelBounds, panel::kMainPanel));
-    plug.AttachNodeReadout(ui, panel::kReadoutDim, panel::kReadoutWhite, panel::kFaint, panel::kReadoutEntry);
-    plug.AttachCutReadout(ui, panel::kSmallDim, panel::kCutValue);
-    plug.AttachDeltaLatch(ui, panel::kPill, {255, 255, 157, 46});
-    plug.AttachNodeChips(ui, panel::kSmallWhite, {255, 255, 157, 46}, panel::kFaint, panel::kWhite, panel::kDim);
+  if (found != 4) {
+    state.SkipWithError("the layout has not the four node controls");
+    return;
   }
   for (int i = 0; i < ui->NControls(); ++i)
     if (isNodeControl(ui->GetControl(i))) ui->GetControl(i)->Hide(hidden);

@@ -108,9 +108,9 @@ void Ulvaren::AttachSections(IGraphics* graphics) {
 
   // ---- SMOOTHER
   attachText({28.f, 110.f, 160.f, 134.f}, "SMOOTHER", kSectionTitleText);
-  // [node readout] over (168, 112)-(440, 132): attached here by the node controls' layout step.
-  // [CUT readout] over (560, 108)-(648, 138): attached here by the node controls' layout step.
-  // [DELTA latch] over (672, 111)-(748, 135): attached here by the node controls' layout step.
+  AttachNodeReadout(graphics, kReadoutDimText, kReadoutWhiteText, kFaint, kReadoutEntryText);
+  AttachCutReadout(graphics, kSmallDimText, kCutValueText);
+  AttachDeltaLatch(graphics, kPillText, accent);
   attachSectionPill(kSmootherPillRect, kSmootherActive);
   AttachSmootherDisplay(graphics, accent, kFineText, kTinyText);
   constexpr float kSmootherKnobY = 392.f, kSmootherKnobSize = 60.f, kSmootherLabelY = 432.f;
@@ -119,7 +119,7 @@ void Ulvaren::AttachSections(IGraphics* graphics) {
   addRingKnob(kSmootherAttack, 222.f, kSmootherKnobY, kSmootherKnobSize, kSmootherLabelY, "ATTACK");
   addRingKnob(kSmootherRelease, 304.f, kSmootherKnobY, kSmootherKnobSize, kSmootherLabelY, "RELEASE");
   attachText({28.f, 516.f, 120.f, 530.f}, "NODES", kSmallDimText.WithAlign(iplug::igraphics::EAlign::Near));
-  // [node chips] over (28, 536)-(322, 560): attached here by the node controls' layout step.
+  AttachNodeChips(graphics, kSmallWhiteText, accent, kFaint, kWhite, kDim);
 
   // ---- dividers: under the display, then either side of the WIDTH panel
   for (const IRECT& line : {IRECT{28.f, 372.f, 852.f, 373.f}, IRECT{352.f, 384.f, 353.f, 562.f},

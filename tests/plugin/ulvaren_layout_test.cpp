@@ -23,6 +23,10 @@
 #include "src/editor/controls/ring_knob_control.h"
 #include "src/editor/controls/typed_caption_control.h"
 #include "src/editor/controls/update_pill_control.h"
+#include "src/editor/panels/cut_readout_control.h"
+#include "src/editor/panels/latch_button_control.h"
+#include "src/editor/panels/node_chips_control.h"
+#include "src/editor/panels/node_readout_control.h"
 #include "src/editor/panels/smoother_display_control.h"
 #include "src/editor/panels/width_decided_readout.h"
 #include "src/editor/panels/width_mode_switch.h"
@@ -123,8 +127,11 @@ TEST_F(UlvarenLayout, EveryControlInAttachOrder) {
   const auto& caption = typeid(TypedCaptionControl);
   const std::vector<Row> kRows = {
       {panel, {14, 96, 866, 574}},
-      // SMOOTHER (the node readout, CUT readout and DELTA latch follow its title)
+      // SMOOTHER
       {text, {28, 110, 160, 134}},
+      {typeid(smoother_panel::NodeReadoutControl), {168, 112, 440, 132}},
+      {typeid(smoother_panel::CutReadoutControl), {560, 108, 648, 138}},
+      {typeid(smoother_panel::LatchButtonControl), {672, 111, 748, 135}},
       {pill, {766, 111, 852, 135}, kSmootherActive},
       {typeid(smoother_panel::SmootherDisplayControl), {28, 144, 852, 360}},
       {knob, {28, 394, 88, 454}, kSmootherDepth},
@@ -139,7 +146,8 @@ TEST_F(UlvarenLayout, EveryControlInAttachOrder) {
       {knob, {274, 394, 334, 454}, kSmootherRelease},
       {text, {264, 464, 344, 480}},
       {caption, {264, 482, 344, 496}, kSmootherRelease},
-      {text, {28, 516, 120, 530}},  // NODES (the node chips follow it)
+      {text, {28, 516, 120, 530}},  // NODES
+      {typeid(smoother_panel::NodeChipsControl), {28, 536, 322, 560}},
       {panel, {28, 372, 852, 373}},
       {panel, {352, 384, 353, 562}},
       {panel, {556, 384, 557, 562}},
@@ -187,10 +195,12 @@ TEST_F(UlvarenLayout, EveryControlInAttachOrder) {
     const IControl* c = ui->GetControl(static_cast<int>(i));
     SCOPED_TRACE(testing::Message() << "control " << i << " " << typeid(*c).name());
     EXPECT_EQ(typeid(*c), r.type);
-    EXPECT_NEAR(c->GetRECT().L, r.rect.L, 1e-4f);
-    EXPECT_NEAR(c->GetRECT().T, r.rect.T, 1e-4f);
-    EXPECT_NEAR(c->GetRECT().R, r.rect.R, 1e-4f);
-    EXPECT_NEAR(c->GetRECT().B, r.rect.B, 1e-4f);
+    // Where the layout placed it (the node chips draw their selection ring a little beyond).
+    const IRECT& placed = c->GetTargetRECT();
+    EXPECT_NEAR(placed.L, r.rect.L, 1e-4f);
+    EXPECT_NEAR(placed.T, r.rect.T, 1e-4f);
+    EXPECT_NEAR(placed.R, r.rect.R, 1e-4f);
+    EXPECT_NEAR(placed.B, r.rect.B, 1e-4f);
     EXPECT_EQ(c->GetParamIdx(), r.param);
     EXPECT_EQ(c->GetTag(), r.tag);
     EXPECT_EQ(c->GetGroup(), r.group);
