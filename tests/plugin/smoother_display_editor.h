@@ -11,6 +11,7 @@
 
 #include "framework/igraphics/igraphics.h"
 #include "src/editor/panels/smoother_display_control.h"
+#include "tests/igraphics/graphics_fixture.h"
 #include "tests/plugin/local_ulvaren.h"
 
 namespace ulvaren_local {
@@ -69,9 +70,7 @@ class SmootherDisplayEditor : public LocalUlvaren {
   // The open editor's first control of type T, or null.
   template <typename T>
   T* Find() const {
-    for (int i = 0; i < ui->NControls(); ++i)
-      if (auto* c = dynamic_cast<T*>(ui->GetControl(i))) return c;
-    return nullptr;
+    return iplug::igraphics::test::FindControl<T>(*ui);
   }
   // The layout's display, and the accent it was laid out with.
   void FindDisplay() {

@@ -49,9 +49,7 @@ class UlvarenLayout : public LocalUlvaren {
   // The first control of type T, or null.
   template <typename T>
   T* Find() const {
-    for (int i = 0; i < ui->NControls(); ++i)
-      if (auto* c = dynamic_cast<T*>(ui->GetControl(i))) return c;
-    return nullptr;
+    return iplug::igraphics::test::FindControl<T>(*ui);
   }
   // The last control bound to a parameter (the knob, pill or switch a click reaches).
   IControl* ControlOfParam(int paramIdx) const {
