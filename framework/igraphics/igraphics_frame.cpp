@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "framework/igraphics/igraphics.h"
 #include "framework/igraphics/message_box_view.h"
@@ -30,15 +31,14 @@ void ClipToDeviceRect(cairo_t* cr, const IRECT& r) {
   cairo_rectangle(cr, r.L, r.T, r.W(), r.H());
 }
 
-// The whole device pixels that a visible panel of one opaque colour, drawn at full weight,
+// The whole device pixels that a visible stock panel of one opaque colour, drawn at full weight,
 // covers entirely (its edge pixels may be partly covered); nothing drawn before it shows there.
-// Empty for any other control.
+// Empty for any other control (a class derived from the panel may draw otherwise).
 IRECT OpaqueInside(const IControl& c, float scale, const IRECT& surface) {
-  const auto* panel = dynamic_cast<const IPanelControl*>(&c);
+  if (typeid(c) != typeid(IPanelControl)) return {};
+  const auto& panel = static_cast<const IPanelControl&>(c);
   const IBlend& blend = c.GetBlend();
-  if (panel == nullptr || c.IsHidden() || panel->GetColor().A < 255 || blend.mMethod != EBlend::Default ||
-      blend.mWeight < 1.f)
-    return {};
+  if (c.IsHidden() || panel.GetColor().A < 255 || blend.mMethod != EBlend::Default || blend.mWeight < 1.f) return {};
   const IRECT r = c.GetRECT().GetScaled(scale);
   const IRECT inside{std::ceil(r.L), std::ceil(r.T), std::floor(r.R), std::floor(r.B)};
   return inside.W() > 0.f && inside.H() > 0.f ? inside.Intersect(surface) : IRECT{};
