@@ -1,16 +1,17 @@
-// Frames of the real editor: an in-process Ulvaren with its layout on the headless backend, at the
-// window scales a user can choose. "Full" redraws every control (a rebuild, an exposure); "steady"
-// draws what the controls ask for at an ordinary frame (the live display and readouts). The
-// counter "fps" is the frames a second this machine manages; the editor asks for 60. "meters"
-// adds the Limiter panel and feeds its meters before each frame as the idle tick does, with a
-// steady level or one that moves at every frame. The preset bar's cases redraw the bar alone on
-// the open editor. "display" draws the Smoother display alone as in steady use: a live reading
-// taken through the plug-in (with the 2048-point transform of the kernel) every frame, the panel
-// beneath redrawn inside its clip. "node_controls" draws the SMOOTHER panel's node readout, CUT
-// readout, DELTA latch and node chips in a steady frame (the readouts and the latch redraw every
-// frame, the chips when their nodes moved); with "hidden" the same editor without them: the
-// difference is their share of the frame. With "moving" a node's frequency changes every frame,
-// as a host's automation would move it, so the chips redraw every frame too.
+// Frames of the real editor: an in-process Ulvaren with its whole layout on the headless backend,
+// at the window scales a user can choose. "Full" redraws every control (a rebuild, an exposure);
+// "steady" draws what the controls ask for at an ordinary frame (the live display and readouts).
+// The counter "fps" is the frames a second this machine manages; the editor asks for 60. "meters"
+// feeds the layout's Limiter meters before each frame as the idle tick does, with a steady level
+// or one that moves at every frame. The preset bar's cases move the pointer over the layout's bar
+// every frame, so each steady frame also redraws the bar. "display" is the steady frame with a
+// live reading: the Smoother display takes it through the plug-in (with the 2048-point transform
+// of the kernel) every frame, the panel beneath redrawn inside its clip. "node_controls" is the
+// steady frame with the SMOOTHER panel's node readout, CUT readout, DELTA latch and node chips (the
+// readouts and the latch redraw every frame, the chips when their nodes moved); with "hidden" the
+// same editor without them: the difference is their share of the frame. With "moving" a node's
+// frequency changes every frame, as a host's automation would move it, so the chips redraw every
+// frame too.
 
 #include <benchmark/benchmark.h>
 
@@ -21,8 +22,6 @@
 #include <vector>
 
 #include "framework/igraphics/igraphics.h"
-#include "framework/igraphics/resources.h"
-#include "framework/igraphics/stock_controls.h"
 #include "src/editor/controls/preset_bar_control.h"
 #include "src/editor/panels/cut_readout_control.h"
 #include "src/editor/panels/latch_button_control.h"
@@ -30,9 +29,8 @@
 #include "src/editor/panels/node_readout_control.h"
 #include "src/plugin/limiter_meter_feed.h"
 #include "src/plugin/meter_hand_off.h"
+#include "src/plugin/state_chunk.h"
 #include "src/plugin/ulvaren.h"
-#include "tests/editor/limiter_panel/limiter_panel_layout.h"
-#include "tests/editor/panels/smoother_panel_styles.h"
 #include "tests/host/host_context.h"
 #include "tests/host/process_block.h"
 #include "tests/support/pink_noise.h"
@@ -40,15 +38,19 @@
 
 namespace {
 
-using halvorsk::controls::PresetBarCallbacks;
 using halvorsk::controls::PresetBarControl;
 using iplug::igraphics::IGraphics;
 using iplug::igraphics::IRECT;
 
+// The instance's clock (it times the meters too): a sixtieth of a second a frame where a case
+// moves it.
+std::int64_t gNowNs = 1'000'000'000;
+std::int64_t BenchClock() { return gNowNs; }
+
 // One instance with its editor open at a window scale; closed and released at the end.
 class OpenEditor {
  public:
-  explicit OpenEditor(float windowScale) : mPlug(new Ulvaren(iplug::InstanceInfo{})) {
+  explicit OpenEditor(float windowScale) : mPlug(new Ulvaren(iplug::InstanceInfo{}, BenchClock)) {
     mPlug->SetEditorSize(static_cast<int>(880 * windowScale), static_cast<int>(628 * windowScale));
     mPlug->OpenWindow(nullptr);
   }
@@ -83,10 +85,9 @@ void Frames(benchmark::State& state, float windowScale, bool full) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// The Limiter panel attached where the layout puts it (the layout does not attach it yet), its
-// meters fed at every frame: a steady 6 dB of reduction at the ceiling, or a reduction between 1
-// and 11 dB and an output between −6.3 and −0.3 dB swinging at 0.5 Hz. The meters' clock moves a
-// sixtieth of a second a frame.
+// The layout's Limiter meters fed at every frame: a steady 6 dB of reduction at the ceiling, or a
+// reduction between 1 and 11 dB and an output between −6.3 and −0.3 dB swinging at 0.5 Hz. The
+// meters' clock moves a sixtieth of a second a frame.
 void MeterFrames(benchmark::State& state, float windowScale, bool moving) {
   OpenEditor editor(windowScale);
   IGraphics* ui = editor.UI();
@@ -96,17 +97,14 @@ void MeterFrames(benchmark::State& state, float windowScale, bool moving) {
   }
   constexpr std::int64_t kFrameNs = 1'000'000'000 / 60;
   constexpr int kFramesPerSwing = 120;
-  std::int64_t nowNs = 0;
   Ulvaren& plug = editor.Plug();
-  halvorsk::controls::limiter_panel::test::AttachLimiterPanel(
-      *ui, {255, 46, 204, 113}, [&plug] { return plug.GetCeilingDb(); }, [&nowNs] { return nowNs; });
   ulvaren::plugin::MeterHandOff meters;
   plug.OnTimerTick();
   ui->SetAllControlsDirty();
   ui->DrawFrame();
   long frame = 0;
   for (auto _ : state) {
-    nowNs += kFrameNs;
+    gNowNs += kFrameNs;
     const float phase = static_cast<float>(frame++ % kFramesPerSwing) / kFramesPerSwing;
     const float swing = moving ? std::sin(2.0f * std::numbers::pi_v<float> * phase) : 0.0f;
     const float outputDb = -3.3f + 3.0f * swing;
@@ -127,28 +125,35 @@ std::string LongPresetName(char last) {
   return name + last;
 }
 
-// One redraw of the preset bar attached to the open editor (the layout attaches nothing of its
-// own yet): a 400-byte name with the modified mark, and the pointer moving between the name field
-// and Save every frame, so every frame redraws the bar. The name's fitting is cached; with
-// forceFit the name alternates between two that differ in their last byte, so it is fitted anew
-// every frame.
+// A host's restore of the instance's own values under another preset name, marked modified.
+void RestorePresetName(Ulvaren& plug, const std::string& name) {
+  ulvaren::plugin::PluginStateFields fields;
+  fields.accentColorIndex = plug.GetAccentColorIndex();  // the same accent: no rebuild
+  fields.presetName = name;
+  fields.modified = true;
+  for (int i = 0; i < kNumParams; ++i) fields.values[static_cast<std::size_t>(i)] = plug.GetParam(i)->Value();
+  iplug::IByteChunk chunk;
+  ulvaren::plugin::WriteStateChunk(fields, chunk);
+  plug.UnserializeState(chunk, 0);
+}
+
+// The layout's preset bar showing a 400-byte name with the modified mark, the pointer moving
+// between the name field and Save every frame, so every frame redraws the bar. The name's fitting
+// is cached; with forceFit a restore between frames (not timed) alternates between two names that
+// differ in their last byte, so the bar fits its name anew every frame.
 void PresetBarRedraw(benchmark::State& state, float windowScale, bool forceFit) {
   OpenEditor editor(windowScale);
   IGraphics* ui = editor.UI();
-  if (ui == nullptr) {
-    state.SkipWithError("the editor did not open");
+  PresetBarControl* bar = nullptr;
+  for (int i = 0; ui != nullptr && i < ui->NControls() && bar == nullptr; ++i)
+    bar = dynamic_cast<PresetBarControl*>(ui->GetControl(i));
+  if (bar == nullptr) {
+    state.SkipWithError("the editor has no preset bar");
     return;
   }
-  ui->LoadFont("Roboto-Regular", iplug::igraphics::kRobotoRegularFile);
-  ui->EnableMouseOver(true);
   const std::string names[2] = {LongPresetName('a'), LongPresetName('b')};
-  int current = 0;
-  PresetBarCallbacks callbacks;
-  callbacks.listPresetNames = [&names] { return std::vector<std::string>{names[0], names[1]}; };
-  callbacks.getCurrentPresetName = [&] { return names[current]; };
-  callbacks.isCurrentPresetModified = [] { return true; };
-  auto* bar = new PresetBarControl(halvorsk::controls::kPresetBarRect, {}, callbacks, [](const IRECT&) {});
-  ui->AttachControl(bar);
+  RestorePresetName(editor.Plug(), names[0]);
+  editor.Plug().OnTimerTick();
   const IRECT hovered[2] = {bar->GetLayout().Zone(halvorsk::controls::kZoneName),
                             bar->GetLayout().Zone(halvorsk::controls::kZoneSave)};
   ui->SetAllControlsDirty();
@@ -156,14 +161,18 @@ void PresetBarRedraw(benchmark::State& state, float windowScale, bool forceFit) 
   int frame = 0;
   for (auto _ : state) {
     ++frame;
-    if (forceFit) current = frame & 1;
+    if (forceFit) {
+      state.PauseTiming();
+      RestorePresetName(editor.Plug(), names[frame & 1]);
+      state.ResumeTiming();
+    }
     ui->OnMouseOver(hovered[frame & 1].MW(), hovered[frame & 1].MH(), {});
     benchmark::DoNotOptimize(ui->DrawFrame());
   }
 }
 
-// The Smoother display over a panel, fed by a second of a loud 1 kHz tone in noise that node 4 cuts
-// at full depth, so the reading is valid and the kernel is not the identity.
+// The steady frame with the layout's Smoother display fed by a second of a loud 1 kHz tone in noise
+// that node 4 cuts at full depth, so the reading is valid and the kernel is not the identity.
 void DisplayFrames(benchmark::State& state, float windowScale) {
   using namespace Steinberg;
   using namespace Steinberg::Vst;
@@ -184,13 +193,6 @@ void DisplayFrames(benchmark::State& state, float windowScale) {
   set(ulvaren::plugin::NodeFreqParam(3), 1000.0);
   set(ulvaren::plugin::NodeThresholdParam(3), 0.0);
 
-  // The main panel under the display, as the layout lays it.
-  ui->AttachControl(new iplug::igraphics::IPanelControl({14.0f, 96.0f, 866.0f, 574.0f}, {255, 24, 24, 24}));
-  const iplug::igraphics::IText fine(9.0f, {82, 250, 250, 250}, "Roboto-Regular", iplug::igraphics::EAlign::Near);
-  const iplug::igraphics::IText tiny(8.0f, {255, 250, 250, 250}, "Roboto-Regular");
-  ui->LoadFont("Roboto-Regular", iplug::igraphics::kRobotoRegularFile);
-  plug.AttachSmootherDisplay(ui, {255, 255, 157, 46}, fine, tiny);
-
   const std::vector<float> noise = ulvaren::testing::MakePinkNoise(48000, 3, 0.1);
   vst3::testhost::Planar<double> input(2, std::vector<double>(noise.size())), output;
   for (std::size_t i = 0; i < noise.size(); ++i)
@@ -210,10 +212,9 @@ void DisplayFrames(benchmark::State& state, float windowScale) {
   plug.terminate();
 }
 
-// The four controls as the layout attaches them (attached here over the main panel while the layout
-// does not yet); hidden: none of them drawn; moving: node 1 between 100 and 110 Hz every frame.
+// The layout's four controls; hidden: none of them drawn; moving: node 1 between 100 and 110 Hz
+// every frame.
 void NodeControlFrames(benchmark::State& state, float windowScale, bool hidden, bool moving) {
-  namespace panel = smoother_panel::test;
   OpenEditor editor(windowScale);
   Ulvaren& plug = editor.Plug();
   IGraphics* ui = editor.UI();
@@ -221,7 +222,6 @@ void NodeControlFrames(benchmark::State& state, float windowScale, bool hidden, 
     state.SkipWithError("the editor did not open");
     return;
   }
-  ui->LoadFont("Roboto-Regular", iplug::igraphics::kRobotoRegularFile);
   const auto isNodeControl = [](iplug::igraphics::IControl* c) {
     return dynamic_cast<smoother_panel::NodeReadoutControl*>(c) || dynamic_cast<smoother_panel::CutReadoutControl*>(c) ||
            dynamic_cast<smoother_panel::LatchButtonControl*>(c) ||
@@ -229,12 +229,9 @@ void NodeControlFrames(benchmark::State& state, float windowScale, bool hidden, 
   };
   int found = 0;
   for (int i = 0; i < ui->NControls(); ++i) found += isNodeControl(ui->GetControl(i));
-  if (found == 0) {
-    ui->AttachControl(new iplug::igraphics::IPanelControl(panel::kMainPanelBounds, panel::kMainPanel));
-    plug.AttachNodeReadout(ui, panel::kReadoutDim, panel::kReadoutWhite, panel::kFaint, panel::kReadoutEntry);
-    plug.AttachCutReadout(ui, panel::kSmallDim, panel::kCutValue);
-    plug.AttachDeltaLatch(ui, panel::kPill, {255, 255, 157, 46});
-    plug.AttachNodeChips(ui, panel::kSmallWhite, {255, 255, 157, 46}, panel::kFaint, panel::kWhite, panel::kDim);
+  if (found != 4) {
+    state.SkipWithError("the layout has not the four node controls");
+    return;
   }
   for (int i = 0; i < ui->NControls(); ++i)
     if (isNodeControl(ui->GetControl(i))) ui->GetControl(i)->Hide(hidden);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "framework/igraphics/igraphics.h"
 #include "framework/igraphics/message_box_view.h"
 #include "framework/igraphics/popup_menu_view.h"
+#include "framework/igraphics/stock_controls.h"
 #include "framework/igraphics/text_entry.h"
 
 namespace iplug::igraphics {
@@ -27,6 +29,44 @@ bool MeetsAny(const IRECT& r, const std::vector<IRECT>& areas) {
 
 void ClipToDeviceRect(cairo_t* cr, const IRECT& r) {
   cairo_rectangle(cr, r.L, r.T, r.W(), r.H());
+}
+
+// The whole device pixels that a visible stock panel of one opaque colour, drawn at full weight,
+// covers entirely (its edge pixels may be partly covered); nothing drawn before it shows there.
+// Empty for any other control (a class derived from the panel may draw otherwise).
+IRECT OpaqueInside(const IControl& c, float scale, const IRECT& surface) {
+  if (typeid(c) != typeid(IPanelControl)) return {};
+  const auto& panel = static_cast<const IPanelControl&>(c);
+  const IBlend& blend = c.GetBlend();
+  if (c.IsHidden() || panel.GetColor().A < 255 || blend.mMethod != EBlend::Default || blend.mWeight < 1.f) return {};
+  const IRECT r = c.GetRECT().GetScaled(scale);
+  const IRECT inside{std::ceil(r.L), std::ceil(r.T), std::floor(r.R), std::floor(r.B)};
+  return inside.W() > 0.f && inside.H() > 0.f ? inside.Intersect(surface) : IRECT{};
+}
+
+cairo_rectangle_int_t ToCairoRect(const IRECT& r) {
+  return {int(r.L), int(r.T), int(r.W()), int(r.H())};
+}
+
+// Clips to the dirty areas (whole device pixels) less the covered ones.
+void ClipToUncovered(cairo_t* cr, const std::vector<IRECT>& dirty, const std::vector<IRECT>& covered) {
+  cairo_region_t* region = cairo_region_create();
+  for (const IRECT& d : dirty) {
+    const cairo_rectangle_int_t r = ToCairoRect(d);
+    cairo_region_union_rectangle(region, &r);
+  }
+  for (const IRECT& c : covered) {
+    const cairo_rectangle_int_t r = ToCairoRect(c);
+    cairo_region_subtract_rectangle(region, &r);
+  }
+  cairo_new_path(cr);
+  for (int i = 0; i < cairo_region_num_rectangles(region); ++i) {
+    cairo_rectangle_int_t r;
+    cairo_region_get_rectangle(region, i, &r);
+    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+  }
+  cairo_region_destroy(region);
+  cairo_clip(cr);
 }
 
 }  // namespace
@@ -86,14 +126,32 @@ bool IGraphics::DrawFrame() {
   mRedrawAll = false;
   if (device.empty()) return false;
 
+  // Whole-window fills are the most of a full frame at large scales: the base colour and the
+  // background are left out where an opaque panel will cover them, and the base colour also where
+  // an opaque background does. Every pixel ends as it would otherwise.
+  std::vector<IRECT> covered;
+  for (const auto& c : mControls) {
+    const IRECT inside = OpaqueInside(*c, scale, whole);
+    if (inside.W() > 0.f) covered.push_back(inside);
+  }
   BeginFrameContext();
+  {
+    std::vector<IRECT> underBackground = covered;
+    if (mBackground) {
+      const IRECT inside = OpaqueInside(*mBackground, scale, whole);
+      if (inside.W() > 0.f) underBackground.push_back(inside);
+    }
+    cairo_save(mCr);
+    ClipToUncovered(mCr, device, underBackground);
+    // The base colour replaces what was there, so translucent controls never pile up.
+    SetSourceColor(kDefaultBackground, nullptr);
+    cairo_set_operator(mCr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(mCr);
+    cairo_restore(mCr);
+  }
   cairo_new_path(mCr);
   for (const IRECT& d : device) ClipToDeviceRect(mCr, d);
   cairo_clip(mCr);
-  // The base colour replaces what was there, so translucent controls never pile up.
-  SetSourceColor(kDefaultBackground, nullptr);
-  cairo_set_operator(mCr, CAIRO_OPERATOR_SOURCE);
-  cairo_paint(mCr);
   cairo_set_operator(mCr, CAIRO_OPERATOR_OVER);
   cairo_scale(mCr, scale, scale);
 
@@ -112,7 +170,14 @@ bool IGraphics::DrawFrame() {
     cairo_new_path(mCr);
     cairo_restore(mCr);
   };
-  if (mBackground) drawClipped(*mBackground, mBackground.get());
+  if (mBackground) {
+    cairo_save(mCr);
+    cairo_identity_matrix(mCr);
+    ClipToUncovered(mCr, device, covered);
+    cairo_scale(mCr, scale, scale);
+    drawClipped(*mBackground, mBackground.get());
+    cairo_restore(mCr);
+  }
   for (const auto& c : mControls)
     if (!c->IsHidden()) drawClipped(*c, c.get());
 

@@ -29,6 +29,8 @@ class PresetModifiedState {
 
   // The mark as saved in the state chunk and shown by the preset bar.
   bool IsModified() const { return mPresetModified || mRestoredModified; }
+  // A snapshot was asked for and the next Tick takes it (the current preset may have changed).
+  bool IsSnapshotPending() const { return mSnapshotRefresh.load(std::memory_order_acquire); }
   bool IsPresetModified() const { return mPresetModified; }
   const ParameterSnapshot& Snapshot() const { return mParamSnapshot; }
 

@@ -66,6 +66,8 @@ class SignalChain {
   int GetLastInputChannels() const { return mLastInputChannels.load(std::memory_order_relaxed); }
   int GetLastOutputChannels() const { return mLastOutputChannels.load(std::memory_order_relaxed); }
 
+  // The instance's monotonic clock; the editor's meters time their fall by it too.
+  MonotonicClock Clock() const { return mClock; }
   MeterHandOff& Meters() { return mMeters; }
   AnalyzerHandOff& Analyzer() { return mAnalyzer; }
   const AnalyzerHandOff& Analyzer() const { return mAnalyzer; }

@@ -7,6 +7,7 @@
 #include "framework/igraphics/make_graphics.h"
 #include "framework/iplug/app_support_path.h"
 #include "framework/vst3/guard.h"
+#include "src/plugin/editor_logo.h"
 #include "src/plugin/editor_size.h"
 #include "src/plugin/parameter_table.h"
 #include "src/plugin/product.h"
@@ -67,6 +68,7 @@ Ulvaren::Ulvaren(const iplug::InstanceInfo& info, MonotonicClock clock)
   mUpdateCheck = std::make_shared<halvorsk::updates::UpdateCheck>(std::move(options));
   mUpdateWorker = halvorsk::updates::StartUpdateWorker(mUpdateCheck);
 
+  ulvaren::plugin::RegisterLogo();
   mMakeGraphicsFunc = [this] { return MakeGraphics(); };
   mLayoutFunc = [this](iplug::igraphics::IGraphics* graphics) { LayoutFunc(graphics); };
 }
@@ -77,10 +79,6 @@ iplug::IEditorView* Ulvaren::MakeGraphics() {
   constexpr int kFramesPerSecond = 60;
   const float scale = GraphicsScaleFor(GetEditorWidth(), GetEditorHeight(), mScreenScale);
   return iplug::igraphics::MakeGraphics(*this, kEditorDesignWidth, kEditorDesignHeight, kFramesPerSecond, scale);
-}
-
-void Ulvaren::LayoutFunc(iplug::igraphics::IGraphics* /*graphics*/) {
-  // The editor's layout (fonts, logo, panels and controls) is attached here with the editor.
 }
 
 Steinberg::tresult Ulvaren::queryInterface(const Steinberg::TUID iid, void** obj) {

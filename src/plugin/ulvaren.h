@@ -141,6 +141,8 @@ class Ulvaren final : public iplug::IPlugVST3, public Presonus::IGainReductionIn
   const ulvaren::plugin::SignalChain& Chain() const { return mChain; }
   // Editor thread: the decision readout's (label, value), from the latest block.
   std::pair<std::string, std::string> GetWidthDecision() const;
+  // Editor thread: Limiter True Peak is on, which holds Lookahead on (the LOOKAHEAD pill's lock).
+  bool IsTruePeakOn() const;
 
  protected:
   void OnTerminate() override;
@@ -152,6 +154,14 @@ class Ulvaren final : public iplug::IPlugVST3, public Presonus::IGainReductionIn
   void SyncControls(int paramIdx);
   void ForgetShownTexts();
   void LayoutFunc(iplug::igraphics::IGraphics* graphics);
+  // The whole editor, into a context without controls (ulvaren_layout.cpp); its three section
+  // panels and their shades (ulvaren_sections.cpp).
+  void LayoutUI(iplug::igraphics::IGraphics* graphics);
+  void AttachSections(iplug::igraphics::IGraphics* graphics);
+  // The update pill's new rectangle (empty: no pill): the header's title makes room for it.
+  void OnUpdatePillResized(const iplug::igraphics::IRECT& pill);
+  // With an open editor: the shades, the LOOKAHEAD pill and its note follow a parameter's change.
+  void UpdateSectionsForParam(int paramIdx);
   void UpdateTrack();
   // The track as the VST 3 channel context reports it.
   ulvaren::plugin::ChannelTrack ChannelContextTrack() const;

@@ -58,7 +58,10 @@ void Ulvaren::OnIdle() {
     ui = Editor();
   }
 
-  if (mPresetState.Tick(GetParamValues(), !GetCurrentPresetName().empty()) && ui != nullptr) {
+  // A restore, load or save may have named another preset (a host's restore tells the preset bar
+  // nothing else); a newly set modified mark changes its name too.
+  const bool snapshotTaken = mPresetState.IsSnapshotPending();
+  if ((mPresetState.Tick(GetParamValues(), !GetCurrentPresetName().empty()) || snapshotTaken) && ui != nullptr) {
     ui->SetAllControlsDirty();
   }
 
@@ -122,16 +125,17 @@ void Ulvaren::OnUIClose() {
 }
 
 void Ulvaren::OnParamChangeUI(int paramIdx, iplug::EParamSource source) {
-  // The editor's section shades follow their switches here, with the section panels.
-  if (mLinkBusy) return;
-  const bool linkedEdit = source == iplug::kUI && (paramIdx == kLimiterThreshold || paramIdx == kLimiterCeiling) &&
-                          IsOn(GetParam(kLimiterLink)->Value());
-  if (linkedEdit) {
-    ApplyThresholdCeilingLink(paramIdx);
-    return;
+  // While the link moves a parameter itself (or a preset load sets both), the link stays still;
+  // the editor still follows every change.
+  if (!mLinkBusy && (paramIdx == kLimiterThreshold || paramIdx == kLimiterCeiling)) {
+    if (source == iplug::kUI && IsOn(GetParam(kLimiterLink)->Value())) {
+      ApplyThresholdCeilingLink(paramIdx);
+    } else {
+      mLinkLastThreshold = GetParam(kLimiterThreshold)->Value();
+      mLinkLastCeiling = GetParam(kLimiterCeiling)->Value();
+    }
   }
-  mLinkLastThreshold = GetParam(kLimiterThreshold)->Value();
-  mLinkLastCeiling = GetParam(kLimiterCeiling)->Value();
+  UpdateSectionsForParam(paramIdx);
 }
 
 void Ulvaren::SyncControls(int paramIdx) {

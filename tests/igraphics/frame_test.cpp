@@ -124,3 +124,52 @@ TEST(Frame, NonFiniteCoordinatesAndInvalidTextDoNotBreakTheFrame) {
 
 }  // namespace
 }  // namespace iplug::igraphics::test
+
+namespace iplug::igraphics::test {
+namespace {
+
+// A stock panel in all but its type, which the frame does not take for an opaque cover.
+class PlainPanel final : public IPanelControl {
+ public:
+  using IPanelControl::IPanelControl;
+};
+
+// A scene of translucent and opaque panels over a background, at a scale that leaves the panels'
+// edges on fractions of a pixel, and a window a pixel wider than the drawing.
+template <typename Panel>
+std::vector<IColor> DrawScene(float scale, bool background, bool whole) {
+  HeadlessEditor e(scale, 200, 100);
+  if (background) e.g.AttachPanelBackground(kBack);
+  e.Attach(new Panel({10.3f, 10.3f, 120.6f, 80.6f}, {120, 250, 250, 250}));  // under the next one
+  e.Attach(new Panel({20.2f, 5.7f, 150.5f, 90.4f}, kRed));
+  e.Attach(new Panel({30.f, 20.f, 60.f, 50.f}, {255, 0, 200, 0}))->SetBlend(IBlend(EBlend::Default, 0.5f));
+  e.Attach(new Panel({40.f, 30.f, 190.f, 60.f}, {90, 0, 0, 200}));
+  e.Attach(new Panel({160.f, 10.f, 195.f, 40.f}, kBlue))->Hide(true);
+  e.g.SetWindowSizeFromHost(e.g.WindowWidth() + 1, e.g.WindowHeight());
+  e.g.DrawFrame();
+  if (!whole) {
+    e.g.MarkDirtyRect({15.f, 15.f, 70.f, 40.f});
+    e.g.MarkDirtyRect({140.f, 50.f, 199.f, 99.f});
+    e.g.DrawFrame();
+  }
+  std::vector<IColor> pixels;
+  const ImageBackend& image = e.Image();
+  for (int y = 0; y < e.g.WindowHeight(); ++y)
+    for (int x = 0; x < e.g.WindowWidth(); ++x) pixels.push_back(image.GetPixel(x, y));
+  return pixels;
+}
+
+TEST(Frame, WhatOpaquePanelsCoverIsLeftOutWithEveryPixelAsBefore) {
+  for (float scale : {1.f, 1.37f, 2.f}) {
+    for (bool background : {true, false}) {
+      for (bool whole : {true, false}) {
+        SCOPED_TRACE(testing::Message() << scale << (background ? " with" : " without") << " background, "
+                                        << (whole ? "whole" : "parts"));
+        EXPECT_EQ(DrawScene<IPanelControl>(scale, background, whole), DrawScene<PlainPanel>(scale, background, whole));
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace iplug::igraphics::test

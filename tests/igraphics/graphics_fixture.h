@@ -83,6 +83,14 @@ inline std::filesystem::path RenderPath(const std::string& name) {
   return dir / name;
 }
 
+// The first attached control of type T, or null.
+template <typename T>
+T* FindControl(const IGraphics& g) {
+  for (int i = 0; i < g.NControls(); ++i)
+    if (auto* c = dynamic_cast<T*>(g.GetControl(i))) return c;
+  return nullptr;
+}
+
 // Channels within tolerance (antialiasing and rounding at scaled edges).
 inline bool Near(const IColor& a, const IColor& b, int tolerance = 3) {
   return std::abs(a.A - b.A) <= tolerance && std::abs(a.R - b.R) <= tolerance &&

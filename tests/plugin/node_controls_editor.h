@@ -1,7 +1,6 @@
 #pragma once
 // The real plug-in's open editor (headless) with the SMOOTHER panel's node readout, CUT readout,
-// DELTA latch, Smoother display and node chips, in the layout's order: the layout's own controls
-// when it attaches them, else the layout steps' own, with the styles and colours the layout names.
+// DELTA latch, Smoother display and node chips that its layout attached.
 
 #include <string>
 #include <vector>
@@ -47,20 +46,11 @@ class NodeControlsEditor : public SmootherDisplayEditor {
   void OpenNodeEditor(float windowScale = 1.0f) {
     OpenView(windowScale);
     readout = Find<NodeReadoutControl>();
-    if (readout == nullptr) {
-      // The main panel under the SMOOTHER panel, then steps 2, 3, 4, the display and step 9.
-      ui->AttachControl(new iplug::igraphics::IPanelControl(kMainPanelBounds, kMainPanel));
-      readout = static_cast<NodeReadoutControl*>(plug->AttachNodeReadout(ui, kReadoutDim, kReadoutWhite, kFaint, kReadoutEntry));
-      plug->AttachCutReadout(ui, kSmallDim, kCutValue);
-      plug->AttachDeltaLatch(ui, kPill, kDisplayAccent);
-      FindOrAttachDisplay();
-      plug->AttachNodeChips(ui, kSmallWhite, kDisplayAccent, kFaint, kWhite, kDim);
-    }
     cut = Find<CutReadoutControl>();
     delta = Find<LatchButtonControl>();
     chips = Find<NodeChipsControl>();
-    display = Find<SmootherDisplayControl>();
-    ASSERT_TRUE(readout && cut && delta && display && chips);
+    ASSERT_TRUE(readout && cut && delta && chips);
+    FindDisplay();
     handler.Clear();
   }
   void Reopen(float windowScale = 1.0f) {

@@ -81,8 +81,8 @@ TEST_F(NodeControlsRender, ChipsRingGapsAndReadoutsAtTheWindowScales) {
         // The selected chip: its ring, 1 px out, blends into the outline below scale 2 (below).
       } else if (k != 1) {
         // Accent over the panel on the left outline (antialiased below scale 2).
-        const double accent = StrongestMix(left - 0.5f, left + 0.5f, y, kDisplayAccent);
-        EXPECT_GE(accent, sharp ? 0.98 : 0.45) << "chip " << k + 1 << at;
+        const double accentShare = StrongestMix(left - 0.5f, left + 0.5f, y, accent);
+        EXPECT_GE(accentShare, sharp ? 0.98 : 0.45) << "chip " << k + 1 << at;
       } else {
         const double faint = StrongestMix(left - 0.5f, left + 0.5f, y, kOpaqueWhite);
         EXPECT_NEAR(faint, kFaintShare, sharp ? 0.02 : kFaintShare * 0.65) << "chip 2" << at;
@@ -97,7 +97,7 @@ TEST_F(NodeControlsRender, ChipsRingGapsAndReadoutsAtTheWindowScales) {
     const float left4 = kChipsBounds.L + 150.0f, left3 = kChipsBounds.L + 100.0f;
     if (sharp) {
       EXPECT_TRUE(Near(Probe(left4 - 1.0f, y), {255, 250, 250, 250}, 3)) << at;
-      EXPECT_TRUE(Near(Probe(left4, y), kDisplayAccent, 3)) << at;
+      EXPECT_TRUE(Near(Probe(left4, y), accent, 3)) << at;
     }
     EXPECT_GE(StrongestMix(left4 - 1.5f, left4 - 1.0f, y, kOpaqueWhite), 0.4) << at;
     // Above and below the chips' row as well: the ring is not cut off at the row's edges.

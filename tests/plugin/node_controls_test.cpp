@@ -268,7 +268,7 @@ TEST_F(NodeControls, DeltaClickedListensToWhatTheSmootherRemoves) {
   Fresh();
   const auto lit = [this] {
     for (const DrawCall& c : Frame(delta))
-      if (c.op == EDrawOp::FillRoundRect) return c.color == kDisplayAccent.WithAlpha(77) && c.rect == kDeltaBounds;
+      if (c.op == EDrawOp::FillRoundRect) return c.color == accent.WithAlpha(77) && c.rect == kDeltaBounds;
     return false;
   };
   EXPECT_FALSE(plug->IsDeltaView());

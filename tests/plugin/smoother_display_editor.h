@@ -1,7 +1,7 @@
 #pragma once
-// The real plug-in's open editor (headless) with its Smoother display: the layout's display when
-// the layout attaches one, else the layout step's own. Mouse events go through the graphics
-// layer; the host's begin / perform / end land in the fixture's component handler.
+// The real plug-in's open editor (headless) with the Smoother display its layout attached. Mouse
+// events go through the graphics layer; the host's begin / perform / end land in the fixture's
+// component handler.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 
 #include "framework/igraphics/igraphics.h"
 #include "src/editor/panels/smoother_display_control.h"
+#include "tests/igraphics/graphics_fixture.h"
 #include "tests/plugin/local_ulvaren.h"
 
 namespace ulvaren_local {
@@ -21,11 +22,6 @@ using iplug::igraphics::IMouseMod;
 using iplug::igraphics::IRECT;
 using iplug::igraphics::IText;
 using smoother_panel::SmootherDisplayControl;
-
-// What the layout passes: an accent (alpha 255), the fine and the tiny text styles.
-inline const IColor kDisplayAccent{255, 255, 157, 46};
-inline const IText kFineText{9.0f, {82, 250, 250, 250}, "Roboto-Regular", iplug::igraphics::EAlign::Near};
-inline const IText kTinyText{8.0f, {255, 250, 250, 250}, "Roboto-Regular"};
 
 // The display's place: L 28, T 144, R 852, B 360; 0 dB at T + 0.55 H.
 inline constexpr float kPlotL = 28.0f, kPlotT = 144.0f, kPlotR = 852.0f, kPlotB = 360.0f;
@@ -57,30 +53,30 @@ class SmootherDisplayEditor : public LocalUlvaren {
 
   void OpenEditor(float windowScale = 1.0f) {
     OpenView(windowScale);
-    FindOrAttachDisplay();
+    FindDisplay();
     handler.Clear();
   }
-  // The headless editor at a window scale, with the font the controls draw in.
+  // The headless editor at a window scale, laid out in the orange accent.
   void OpenView(float windowScale) {
     if (plug == nullptr) Make();
+    // Orange: no blue, so the analyser's light grey stands out from the accent's curves.
+    plug->SetAccentColorIndex(2);
     plug->SetEditorSize(static_cast<int>(880 * windowScale), static_cast<int>(628 * windowScale));
     ASSERT_NE(plug->OpenWindow(nullptr), nullptr);
     ui = plug->GetUI();
     ASSERT_NE(ui, nullptr);
-    ui->LoadFont("Roboto-Regular", "Roboto-Regular.ttf");
+    Tick();  // lays the editor out again in the new accent
   }
   // The open editor's first control of type T, or null.
   template <typename T>
   T* Find() const {
-    for (int i = 0; i < ui->NControls(); ++i)
-      if (auto* c = dynamic_cast<T*>(ui->GetControl(i))) return c;
-    return nullptr;
+    return iplug::igraphics::test::FindControl<T>(*ui);
   }
-  void FindOrAttachDisplay() {
+  // The layout's display, and the accent it was laid out with.
+  void FindDisplay() {
     display = Find<SmootherDisplayControl>();
-    if (display == nullptr)
-      display = static_cast<SmootherDisplayControl*>(plug->AttachSmootherDisplay(ui, kDisplayAccent, kFineText, kTinyText));
     ASSERT_NE(display, nullptr);
+    accent = plug->GetAccentColor(255);
   }
 
   // Node k (0 .. 5) placed by the host.
@@ -117,6 +113,7 @@ class SmootherDisplayEditor : public LocalUlvaren {
 
   IGraphics* ui = nullptr;
   SmootherDisplayControl* display = nullptr;
+  IColor accent;  // the layout's
 };
 
 }  // namespace ulvaren_local

@@ -74,7 +74,7 @@ TEST_F(SmootherDisplayRender, LiveReadingAtTheWindowScales) {
     const std::string at = " at scale " + std::to_string(scale);
 
     // The accent at each handle, beside its number.
-    for (int n = 0; n < 6; ++n) EXPECT_TRUE(Near(Probe(NodeX(n) - 4.5f, NodeY(n)), kDisplayAccent)) << "node " << n + 1 << at;
+    for (int n = 0; n < 6; ++n) EXPECT_TRUE(Near(Probe(NodeX(n) - 4.5f, NodeY(n)), accent)) << "node " << n + 1 << at;
 
     // At 1 kHz the Smoother cuts (band 116 lies at 1002 Hz): the attenuation area hangs below the
     // 0 dB line, over the analyser area, and ends above the analyser area alone.

@@ -23,10 +23,12 @@ class UlvarenEditor : public LocalUlvaren {
     EXPECT_NE(plug->OpenWindow(nullptr), nullptr);
     return plug->GetUI();
   }
-  // What the layout would attach: the header title and the status line.
-  void AttachTexts(IGraphics* ui) {
-    title = static_cast<ITextControl*>(ui->AttachControl(new ITextControl({0, 0, 200, 20}), kCtrlTagTitle));
-    status = static_cast<ITextControl*>(ui->AttachControl(new ITextControl({0, 600, 400, 620}), kCtrlTagStatus));
+  // The layout's header title and status line.
+  void FindTexts(IGraphics* ui) {
+    title = dynamic_cast<ITextControl*>(ui->GetControlWithTag(kCtrlTagTitle));
+    status = dynamic_cast<ITextControl*>(ui->GetControlWithTag(kCtrlTagStatus));
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(status, nullptr);
   }
 
   ITextControl* title = nullptr;
@@ -65,7 +67,7 @@ TEST_F(UlvarenEditor, ScreenScaleIsTakenAtTheTickAndLeftOutOfTheSavedSize) {
 }
 
 TEST_F(UlvarenEditor, TitleAndStatusLineAtTheIdleTick) {
-  AttachTexts(Open());
+  ASSERT_NO_FATAL_FAILURE(FindTexts(Open()));
   Tick();
   EXPECT_STREQ(title->GetStr(), "ULVAREN");
   EXPECT_STREQ(status->GetStr(), "Ulvaren 0.4.11 \xC2\xB7 0 samples latency");
@@ -85,12 +87,13 @@ TEST_F(UlvarenEditor, TitleAndStatusLineAtTheIdleTick) {
 
 TEST_F(UlvarenEditor, NewAccentColourLaysTheOpenEditorOutAnew) {
   IGraphics* ui = Open();
-  AttachTexts(ui);
+  const int laidOut = ui->NControls();
+  ui->AttachControl(new iplug::igraphics::IPanelControl({0, 0, 10, 10}, IColor()));  // a marker
   Tick();
-  ASSERT_EQ(ui->NControls(), 2);  // no track colour, as before: nothing to rebuild
+  ASSERT_EQ(ui->NControls(), laidOut + 1);  // no track colour, as before: nothing to rebuild
   Restore(3);
   Tick();
-  EXPECT_EQ(ui->NControls(), 0);  // rebuilt by the layout function, which attaches nothing yet
+  EXPECT_EQ(ui->NControls(), laidOut);  // laid out anew, the marker gone
 }
 
 TEST_F(UlvarenEditor, AnalyserIsFedOnlyWhileTheEditorIsOpen) {

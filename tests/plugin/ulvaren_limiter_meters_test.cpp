@@ -11,24 +11,20 @@
 
 #include "framework/igraphics/igraphics.h"
 #include "src/plugin/control_tags.h"
-#include "tests/editor/limiter_panel/limiter_panel_layout.h"
+#include "src/editor/controls/limiter_panel/output_meter_control.h"
+#include "src/editor/controls/limiter_panel/reduction_meter_control.h"
 #include "tests/plugin/local_ulvaren.h"
 
 namespace ulvaren_local {
 namespace {
 
-using halvorsk::controls::limiter_panel::test::AttachedPanel;
-using halvorsk::controls::limiter_panel::test::AttachLimiterPanel;
+using halvorsk::controls::limiter_panel::OutputMeterControl;
+using halvorsk::controls::limiter_panel::ReductionMeterControl;
 using iplug::igraphics::DrawCall;
 using iplug::igraphics::EDrawOp;
 using iplug::igraphics::IColor;
 using iplug::igraphics::IGraphics;
 
-static_assert(halvorsk::controls::limiter_panel::test::kReductionMeterTag == kCtrlTagReductionMeter);
-static_assert(halvorsk::controls::limiter_panel::test::kOutputMeterTag == kCtrlTagOutputMeter);
-static_assert(halvorsk::controls::limiter_panel::test::kLinkParam == kLimiterLink);
-
-constexpr IColor kAccent{255, 46, 204, 113};
 constexpr char kMinus[] = "\xE2\x88\x92";
 
 // A full-scale 1 kHz tone at 48 kHz on both channels; its sample peaks reach 1.0 exactly.
@@ -48,12 +44,15 @@ class UlvarenLimiterPanel : public LocalUlvaren {
     Start();
   }
 
-  // The editor open with the panel attached as the layout will; the meters read the test's clock.
+  // The editor open with its layout's meters; they read the instance's clock, the test's.
   IGraphics* Open() {
     EXPECT_NE(plug->OpenWindow(nullptr), nullptr);
     IGraphics* ui = plug->GetUI();
     if (ui == nullptr) return nullptr;
-    panel = AttachLimiterPanel(*ui, kAccent, [this] { return plug->GetCeilingDb(); }, [] { return gNowNs; });
+    panel.reduction = dynamic_cast<ReductionMeterControl*>(ui->GetControlWithTag(kCtrlTagReductionMeter));
+    panel.output = dynamic_cast<OutputMeterControl*>(ui->GetControlWithTag(kCtrlTagOutputMeter));
+    EXPECT_NE(panel.reduction, nullptr);
+    EXPECT_NE(panel.output, nullptr);
     ui->EnableDrawLog(true);
     return ui;
   }
@@ -89,7 +88,10 @@ class UlvarenLimiterPanel : public LocalUlvaren {
     return -1.0f;
   }
 
-  AttachedPanel panel;
+  struct {
+    ReductionMeterControl* reduction = nullptr;
+    OutputMeterControl* output = nullptr;
+  } panel;
 };
 
 TEST_F(UlvarenLimiterPanel, TheNextTickShowsTheReductionAndTheOutputAtTheCeiling) {
@@ -103,14 +105,18 @@ TEST_F(UlvarenLimiterPanel, TheNextTickShowsTheReductionAndTheOutputAtTheCeiling
   EXPECT_NEAR(panel.output->Meter().hold, -0.3f, 0.1f);
   EXPECT_NEAR(CeilingLineY(ui), 426.0f + 105.0f * 0.3f / 30.0f, 1e-3f);
 
-  // The same tone goes on: nothing moves, nothing is drawn.
+  // The same tone goes on: nothing moves, and neither meter is drawn (the live display and
+  // readouts elsewhere still are).
   ui->DrawFrame();
   for (int i = 0; i < 3; ++i) {
     Run(Tone(0.02));
     Tick();
     EXPECT_FALSE(panel.reduction->IsDirty()) << i;
     EXPECT_FALSE(panel.output->IsDirty()) << i;
-    EXPECT_FALSE(ui->DrawFrame()) << i;
+    ui->ClearDrawLog();
+    ui->DrawFrame();
+    for (const DrawCall& c : ui->GetDrawLog())
+      ASSERT_TRUE(c.control != panel.reduction && c.control != panel.output) << i;
   }
 
   // The ceiling line follows Limiter Ceiling at the next tick.

@@ -2,7 +2,6 @@
 // per-user data folder, for this product and version, and stopped with the instance.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -11,31 +10,13 @@
 
 #include "src/updates/update_cache.h"
 #include "tests/plugin/local_ulvaren.h"
+#include "tests/plugin/own_data_folder.h"
 #include "tests/support/test_environment.h"
 
 namespace ulvaren_local {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Points XDG_DATA_HOME at a folder of the test's own for the life of the object.
-class OwnDataFolder {
- public:
-  OwnDataFolder() : mFolder(ulvaren::testing::DataFolder() / "update-wiring") {
-    fs::remove_all(mFolder);
-    fs::create_directories(Maker());
-    setenv("XDG_DATA_HOME", mFolder.c_str(), 1);
-  }
-  ~OwnDataFolder() {
-    setenv("XDG_DATA_HOME", ulvaren::testing::DataFolder().c_str(), 1);
-    std::error_code ignored;
-    fs::remove_all(mFolder, ignored);
-  }
-  fs::path Maker() const { return mFolder / "Halvorsk" / "Shared"; }
-
- private:
-  fs::path mFolder;
-};
 
 using UlvarenUpdateCheck = LocalUlvaren;
 

@@ -105,7 +105,7 @@ TEST_F(UlvarenWindow, ANewAccentIndexAloneLaysTheEditorOutAnew) {
     plug->SetAccentColorIndex(s.set);
     EXPECT_EQ(plug->GetAccentColorIndex(), s.index);
     Tick();
-    EXPECT_EQ(ui->NControls() == 0, s.rebuilt);  // the layout function attaches nothing yet
+    EXPECT_EQ(ui->NControls() > 1, s.rebuilt);  // the marker alone, or the whole layout
   }
 }
 

@@ -1,16 +1,18 @@
 // The Limiter meters in the real plug-in's window, under a virtual X server: the host processes a
 // loud tone in short blocks between 20 ms runs of its UI loop, which carries the view's frames
 // and, since the view is open, the plug-in's idle timer. The screenshot then shows the reduction
-// bar filled down to about 10 dB and the output bar up to the ceiling.
+// bar of the editor's own layout filled down to about 10 dB and the output bar up to the ceiling.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
+#include "framework/igraphics/igraphics.h"
 #include "framework/vst3/plug_view.h"
 #include "src/plugin/ulvaren.h"
-#include "tests/editor/limiter_panel/limiter_panel_layout.h"
+#include "src/editor/controls/limiter_panel/output_meter_control.h"
+#include "src/plugin/control_tags.h"
 #include "tests/host/component_handler.h"
 #include "tests/host/host_context.h"
 #include "tests/host/process_block.h"
@@ -21,12 +23,10 @@ namespace x11test {
 namespace {
 
 using namespace Steinberg::Vst;
-using halvorsk::controls::limiter_panel::test::AttachLimiterPanel;
 using vst3::testhost::FakeHostContext;
 using vst3::testhost::Planar;
 using vst3::testhost::RecordingComponentHandler;
 
-constexpr iplug::igraphics::IColor kAccent{255, 46, 204, 113};
 constexpr int kWindowWidth = 880;
 constexpr int kWindowHeight = 628;
 constexpr double kRate = 48000.0;
@@ -67,7 +67,8 @@ TEST(LimiterMetersWindow, ALoudToneFillsTheReductionBarAndLiftsTheOutputToTheCei
   ASSERT_EQ(view->attached(host.AsParent(), kPlatformTypeX11EmbedWindowID), kResultOk);
   ASSERT_NE(plug->GetUI(), nullptr);
   EXPECT_EQ(loop.TimerCount(), 2u);  // the view's frames and the plug-in's idle timer
-  AttachLimiterPanel(*plug->GetUI(), kAccent, [plug] { return plug->GetCeilingDb(); });
+  const iplug::igraphics::IColor accent = plug->GetAccentColor(255);
+  const unsigned int accentRgb = static_cast<unsigned int>((accent.R << 16) | (accent.G << 8) | accent.B);
 
   // Half a second of a full-scale 1 kHz tone, 20 ms at a time, the UI loop running between.
   Planar<double> tone(2, std::vector<double>(kBlockFrames)), out;
@@ -84,10 +85,10 @@ TEST(LimiterMetersWindow, ALoudToneFillsTheReductionBarAndLiftsTheOutputToTheCei
   ASSERT_EQ(children.size(), 1u);
   cairo_surface_t* shot = host.Capture(children[0]);
   WriteScreenshot(shot, "x11_limiter_meters.png");
-  constexpr unsigned int kBlack = 0x000000u, kWhite = 0xFAFAFAu, kAccentRgb = 0x2ECC71u;
-  const unsigned int track = Over(18, kWhite, kBlack);
+  constexpr unsigned int kPanel = 0x141414u, kWhite = 0xFAFAFAu;
+  const unsigned int track = Over(18, kWhite, kPanel);
   const unsigned int reduced = Over(209, kWhite, track);
-  const unsigned int level = Over(229, kAccentRgb, track);
+  const unsigned int level = Over(229, accentRgb, track);
   struct Probe {
     const char* what;
     int x, y;
@@ -100,7 +101,7 @@ TEST(LimiterMetersWindow, ALoudToneFillsTheReductionBarAndLiftsTheOutputToTheCei
                            {"no reduction past 11 dB", 796, 525, track},
                            {"output level", 843, 440, level},
                            {"output level at the bottom", 843, 528, level},
-                           {"above the output bar", 843, 424, kBlack}};
+                           {"above the output bar", 843, 424, kPanel}};
   for (const Probe& p : kProbes) EXPECT_TRUE(NearColor(PixelAt(shot, p.x, p.y), p.rgb, 3)) << p.what;
   // The output's white hold line is the brightest row of the bar's top, at the ceiling: 427.05.
   int brightest = 0;
@@ -108,7 +109,7 @@ TEST(LimiterMetersWindow, ALoudToneFillsTheReductionBarAndLiftsTheOutputToTheCei
     if ((PixelAt(shot, 843, y) >> 16) > (PixelAt(shot, 843, brightest) >> 16)) brightest = y;
   EXPECT_TRUE(brightest == 426 || brightest == 427) << brightest;
   auto* output = dynamic_cast<halvorsk::controls::limiter_panel::OutputMeterControl*>(
-      plug->GetUI()->GetControlWithTag(halvorsk::controls::limiter_panel::test::kOutputMeterTag));
+      plug->GetUI()->GetControlWithTag(kCtrlTagOutputMeter));
   ASSERT_NE(output, nullptr);
   EXPECT_NEAR(output->Meter().hold, -0.3f, 0.1f);
   cairo_surface_destroy(shot);

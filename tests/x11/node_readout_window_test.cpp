@@ -8,10 +8,8 @@
 #include <vector>
 
 #include "framework/igraphics/igraphics.h"
-#include "framework/igraphics/resources.h"
 #include "framework/igraphics/text_entry.h"
 #include "src/editor/panels/node_readout_control.h"
-#include "tests/editor/panels/smoother_panel_styles.h"
 #include "tests/x11/ulvaren_window.h"
 
 // After everything else: Xlib's macros (None, Bool, Status) would break the headers above.
@@ -24,7 +22,6 @@ namespace x11test {
 namespace {
 
 using smoother_panel::NodeReadoutControl;
-using namespace smoother_panel::test;
 
 const int kNode4Freq = ulvaren::plugin::NodeFreqParam(3);
 
@@ -33,13 +30,9 @@ class NodeReadoutWindow : public UlvarenWindow {
   void Open() {
     ASSERT_NO_FATAL_FAILURE(OpenView());
     iplug::igraphics::IGraphics* ui = plug->GetUI();
-    ui->LoadFont("Roboto-Regular", iplug::igraphics::kRobotoRegularFile);
     for (int i = 0; i < ui->NControls() && readout == nullptr; ++i)
       readout = dynamic_cast<NodeReadoutControl*>(ui->GetControl(i));
-    // The layout's step, until the layout attaches the readout itself.
-    if (readout == nullptr)
-      readout = static_cast<NodeReadoutControl*>(plug->AttachNodeReadout(ui, kReadoutDim, kReadoutWhite, kFaint, kReadoutEntry));
-    ASSERT_NE(readout, nullptr);
+    ASSERT_NE(readout, nullptr);  // the layout's
     loop.RunFor(100);
   }
   // A click on the Freq field (the window shows the design at scale 1), its pre-filled text then

@@ -13,10 +13,8 @@
 
 #include "framework/igraphics/igraphics.h"
 #include "framework/igraphics/popup_menu_view.h"
-#include "framework/igraphics/resources.h"
 #include "framework/vst3/editor_plug_view.h"
 #include "src/editor/controls/preset_bar_control.h"
-#include "src/plugin/preset_bar_binding.h"
 #include "tests/support/private_data_folder.h"
 #include "tests/x11/ulvaren_window.h"
 
@@ -30,22 +28,18 @@ namespace x11test {
 namespace {
 
 namespace fs = std::filesystem;
-using halvorsk::controls::kPresetBarRect;
 using halvorsk::controls::PresetBarControl;
-using halvorsk::controls::PresetBarStyle;
 using halvorsk::controls::PresetBarZone;
 using iplug::igraphics::IRECT;
 
 class PresetBarWindow : public UlvarenWindow {
  protected:
-  // The editor in the host's window, with the bar attached as the layout attaches it.
+  // The editor in the host's window, with the preset bar its layout attached.
   void Open() {
     ASSERT_NO_FATAL_FAILURE(OpenView());
     iplug::igraphics::IGraphics* ui = plug->GetUI();
-    ui->LoadFont("Roboto-Regular", iplug::igraphics::kRobotoRegularFile);
-    ui->EnableMouseOver(true);
-    bar = new PresetBarControl(kPresetBarRect, PresetBarStyle{}, ulvaren::plugin::PresetBarCallbacksFor(*plug), nullptr);
-    ui->AttachControl(bar);
+    for (int i = 0; i < ui->NControls() && bar == nullptr; ++i) bar = dynamic_cast<PresetBarControl*>(ui->GetControl(i));
+    ASSERT_NE(bar, nullptr);
     loop.RunFor(100);
   }
   // A click at a design point (the window shows the design at scale 1).

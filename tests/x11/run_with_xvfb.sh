@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Runs a program on a virtual X server of its own: Xvfb picks a free display itself and names it
 # once it is ready (-displayfd), so parallel runs never race for a display number.
-#   run_with_xvfb.sh DEPTH PROGRAM [ARGS...]
+#   run_with_xvfb.sh [--screen WIDTHxHEIGHT] DEPTH PROGRAM [ARGS...]   (the screen: 1280x1024)
 set -uo pipefail
+screen=1280x1024
+if [ "$1" = "--screen" ]; then
+  screen=$2
+  shift 2
+fi
 depth=$1
 shift
 dir=$(mktemp -d "${TMPDIR:-/tmp}/ulvaren-xvfb-XXXXXX")
 # -noreset: the server would otherwise reset, refusing connections for a moment, whenever a
 # test closes its last connection.
-Xvfb -displayfd 3 -screen 0 "1280x1024x$depth" -nolisten tcp -noreset 3> "$dir/display" 2> "$dir/log" &
+Xvfb -displayfd 3 -screen 0 "${screen}x$depth" -nolisten tcp -noreset 3> "$dir/display" 2> "$dir/log" &
 server=$!
 trap 'kill "$server" 2> /dev/null; wait "$server" 2> /dev/null; rm -rf "$dir"' EXIT
 for _ in $(seq 1 200); do

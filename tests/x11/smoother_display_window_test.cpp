@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "framework/igraphics/igraphics.h"
-#include "framework/igraphics/resources.h"
 #include "src/editor/panels/smoother_display_control.h"
 #include "tests/x11/ulvaren_window.h"
 
@@ -18,14 +17,11 @@ namespace x11test {
 namespace {
 
 using iplug::igraphics::IColor;
-using iplug::igraphics::IText;
 using smoother_panel::SmootherDisplayControl;
 using namespace ulvaren::plugin;
 
 using Image = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 
-const IColor kAccent{255, 255, 157, 46};
-constexpr unsigned int kAccentRgb = 0xFF9D2Eu;
 constexpr unsigned int kBackRgb = 0x0F0F0Fu;
 
 class SmootherDisplayWindow : public UlvarenWindow {
@@ -33,16 +29,11 @@ class SmootherDisplayWindow : public UlvarenWindow {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(UlvarenWindow::SetUp());
     ASSERT_NO_FATAL_FAILURE(OpenView());
-    // The layout's step, until the layout attaches the display itself.
     iplug::igraphics::IGraphics* ui = plug->GetUI();
-    ui->LoadFont("Roboto-Regular", iplug::igraphics::kRobotoRegularFile);
     for (int i = 0; i < ui->NControls() && display == nullptr; ++i)
       display = dynamic_cast<SmootherDisplayControl*>(ui->GetControl(i));
-    if (display == nullptr) {
-      const IText fine(9.0f, {82, 250, 250, 250}, "Roboto-Regular", iplug::igraphics::EAlign::Near);
-      const IText tiny(8.0f, {255, 250, 250, 250}, "Roboto-Regular");
-      display = static_cast<SmootherDisplayControl*>(plug->AttachSmootherDisplay(ui, kAccent, fine, tiny));
-    }
+    const IColor accent = plug->GetAccentColor(255);
+    accentRgb = static_cast<unsigned int>((accent.R << 16) | (accent.G << 8) | accent.B);
     ASSERT_NE(display, nullptr);
     loop.RunFor(150);
   }
@@ -65,6 +56,7 @@ class SmootherDisplayWindow : public UlvarenWindow {
   }
 
   SmootherDisplayControl* display = nullptr;
+  unsigned int accentRgb = 0;  // the layout's accent
 };
 
 const std::vector<std::string> kOneGesture = {"begin", "perform", "end"};
@@ -72,7 +64,7 @@ const std::vector<std::string> kOneGesture = {"begin", "perform", "end"};
 TEST_F(SmootherDisplayWindow, DraggingNode4MovesItOnScreenAndAltDragChangesItsQ) {
   const float x0 = NodeX(3), y0 = NodeY(3);  // 2.5 kHz, 12 dB: on the flat threshold curve
   // Beside the number, and below the threshold curve's line.
-  ASSERT_TRUE(NearColor(Pixel("x11_display_before.png", x0 - 4.0f, y0 + 2.5f), kAccentRgb, 3));
+  ASSERT_TRUE(NearColor(Pixel("x11_display_before.png", x0 - 4.0f, y0 + 2.5f), accentRgb, 3));
 
   DragWith(0, int(x0), int(y0), int(x0) - 100, int(y0) + 62, 1000);
   EXPECT_EQ(EditsOf(NodeFreqParam(3)), kOneGesture);
@@ -80,7 +72,7 @@ TEST_F(SmootherDisplayWindow, DraggingNode4MovesItOnScreenAndAltDragChangesItsQ)
   const float x1 = NodeX(3), y1 = NodeY(3);
   EXPECT_NEAR(x1, x0 - 100.0f, 0.5f);
   EXPECT_NEAR(plug->GetParam(NodeThresholdParam(3))->Value(), 4.0, 1e-9);  // 4.2 dB, in 0.5 dB steps
-  EXPECT_TRUE(NearColor(Pixel("x11_display_dragged.png", x1 - 4.0f, y1 + 2.5f), kAccentRgb, 3));
+  EXPECT_TRUE(NearColor(Pixel("x11_display_dragged.png", x1 - 4.0f, y1 + 2.5f), accentRgb, 3));
   EXPECT_TRUE(NearColor(Pixel("x11_display_dragged.png", x0 - 4.0f, y0 + 2.5f), kBackRgb, 3));
 
   handler.Clear();

@@ -30,7 +30,7 @@ using iplug::igraphics::IRECT;
 using Image = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 Image Own(cairo_surface_t* s) { return Image(s, &cairo_surface_destroy); }
 
-// What the test attaches, the layout being empty: the design area in one colour and its lower
+// What the test lays over the editor's own layout: the design area in one colour and its lower
 // right quarter in another, so a probe tells where the scaled drawing puts the design's centre.
 constexpr IColor kDesignColor{255, 30, 60, 90};
 constexpr IColor kQuarterColor{255, 200, 120, 40};
@@ -56,10 +56,12 @@ class UlvarenInAWindow : public UlvarenWindow {
     child = children[0];
     IGraphics* ui = plug->GetUI();
     ASSERT_NE(ui, nullptr);
+    laidOut = ui->NControls();
     ui->AttachControl(new IPanelControl(ui->GetBounds(), kDesignColor));
     ui->AttachControl(new IPanelControl({440.f, 314.f, 880.f, 628.f}, kQuarterColor));
     loop.RunFor(100);
   }
+  int laidOut = 0;  // the layout's own controls
   std::pair<int, int> ViewSize() {
     ViewRect r{};
     EXPECT_EQ(view->getSize(&r), kResultOk);
@@ -202,7 +204,7 @@ TEST_F(UlvarenInAWindow, TheSettingsMenuShowsItsMarksAndItsScaleResizesTheHostsW
   host.SendButton(child, false, Button1, int(orange.MW()), int(orange.MH()), 3050);
   loop.RunFor(150);
   EXPECT_EQ(plug->GetAccentColorIndex(), 2);
-  EXPECT_EQ(ui->NControls(), 0);  // laid out anew by the (still empty) layout
+  EXPECT_EQ(ui->NControls(), laidOut);  // laid out anew: the test's panels and menu are gone
 }
 
 }  // namespace

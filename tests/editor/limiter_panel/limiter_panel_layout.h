@@ -1,8 +1,9 @@
 #pragma once
 // The Limiter panel's controls where the editor's layout puts them: the rectangles, the text
-// styles (small dim, small white, fine far) and the tags, and one function that attaches the
-// padlock and the two meters to a graphics context as the layout does. Tests and the editor
-// benchmark use it while the layout itself does not attach them yet.
+// styles (small dim, small white, fine far, as the editor names them) and the tags, and one
+// function that attaches the padlock and the two meters to a graphics context as the layout does.
+// The headless tests of these controls use it on a context of their own; tests through the
+// plug-in use the layout's controls.
 
 #include <functional>
 
@@ -10,6 +11,7 @@
 #include "src/editor/controls/limiter_panel/link_lock_control.h"
 #include "src/editor/controls/limiter_panel/output_meter_control.h"
 #include "src/editor/controls/limiter_panel/reduction_meter_control.h"
+#include "src/editor/editor_styles.h"
 
 namespace halvorsk::controls::limiter_panel::test {
 
@@ -29,9 +31,9 @@ inline constexpr int kLinkParam = 44;              // "Limiter Link"
 inline constexpr int kReductionMeterTag = 2;       // as the plug-in's idle tick looks for them
 inline constexpr int kOutputMeterTag = 3;
 
-inline const IText kSmallDim{10.5f, {107, 250, 250, 250}, "Roboto-Regular", EAlign::Center, EVAlign::Middle};
-inline const IText kSmallWhite{10.5f, {255, 250, 250, 250}, "Roboto-Regular", EAlign::Center, EVAlign::Middle};
-inline const IText kFineFar{9.0f, {82, 250, 250, 250}, "Roboto-Regular", EAlign::Far, EVAlign::Middle};
+inline const IText kSmallDim = editor_styles::kSmallDimText;
+inline const IText kSmallWhite = editor_styles::kSmallWhiteText;
+inline const IText kFineFar = editor_styles::kFineFarText;
 
 struct AttachedPanel {
   LinkLockControl* lock = nullptr;

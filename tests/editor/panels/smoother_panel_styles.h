@@ -1,10 +1,11 @@
 #pragma once
 // The SMOOTHER panel's small controls as the editor's layout gives them: their places, and the
-// named colours and text styles it passes them.
+// named colours and text styles it passes them (the editor's own, under the tests' short names).
 
 #include "framework/igraphics/icolor.h"
 #include "framework/igraphics/irect.h"
 #include "framework/igraphics/itext.h"
+#include "src/editor/editor_styles.h"
 
 namespace smoother_panel::test {
 
@@ -13,19 +14,19 @@ using iplug::igraphics::IColor;
 using iplug::igraphics::IRECT;
 using iplug::igraphics::IText;
 
-inline constexpr IColor kWhite{255, 250, 250, 250};
-inline constexpr IColor kDim{107, 250, 250, 250};
-inline constexpr IColor kFaint{56, 250, 250, 250};
-inline constexpr IColor kMainPanel{255, 20, 20, 20};
-inline constexpr IColor kEntryBack{255, 30, 30, 30};
+inline constexpr IColor kWhite = editor_styles::kWhite;
+inline constexpr IColor kDim = editor_styles::kDim;
+inline constexpr IColor kFaint = editor_styles::kFaint;
+inline constexpr IColor kMainPanel = editor_styles::kMainPanelColor;
+inline constexpr IColor kEntryBack = editor_styles::kEntryBack;
 
-inline const IText kReadoutDim{11.5f, kDim, "Roboto-Regular", EAlign::Near};
-inline const IText kReadoutWhite{11.5f, kWhite, "Roboto-Regular", EAlign::Near};
-inline const IText kReadoutEntry = kReadoutWhite.WithTEColors(kEntryBack, kWhite);
-inline const IText kSmallDim{10.5f, kDim, "Roboto-Regular"};
-inline const IText kSmallWhite{10.5f, kWhite, "Roboto-Regular"};
-inline const IText kCutValue{12.0f, kWhite, "Roboto-Regular"};
-inline const IText kPill{10.0f, kWhite, "Roboto-Regular"};
+inline const IText kReadoutDim = editor_styles::kReadoutDimText;
+inline const IText kReadoutWhite = editor_styles::kReadoutWhiteText;
+inline const IText kReadoutEntry = editor_styles::kReadoutEntryText;
+inline const IText kSmallDim = editor_styles::kSmallDimText;
+inline const IText kSmallWhite = editor_styles::kSmallWhiteText;
+inline const IText kCutValue = editor_styles::kCutValueText;
+inline const IText kPill = editor_styles::kPillText;
 
 inline constexpr IRECT kMainPanelBounds{14.0f, 96.0f, 866.0f, 574.0f};
 inline constexpr IRECT kReadoutBounds{168.0f, 112.0f, 440.0f, 132.0f};
