@@ -1,6 +1,8 @@
 // Frames of the real editor: an in-process Ulvaren with its whole layout on the headless backend,
 // at the window scales a user can choose. "Full" redraws every control (a rebuild, an exposure);
 // "steady" draws what the controls ask for at an ordinary frame (the live display and readouts).
+// "first" is a full frame with no stored shape mask, as the first frame after opening the editor
+// or changing its scale draws.
 // The counter "fps" is the frames a second this machine manages; the editor asks for 60. "meters"
 // feeds the layout's Limiter meters before each frame as the idle tick does, with a steady level
 // or one that moves at every frame. The preset bar's cases move the pointer over the layout's bar
@@ -68,7 +70,7 @@ class OpenEditor {
   Ulvaren* mPlug;
 };
 
-void Frames(benchmark::State& state, float windowScale, bool full) {
+void Frames(benchmark::State& state, float windowScale, bool full, bool first = false) {
   OpenEditor editor(windowScale);
   IGraphics* ui = editor.UI();
   if (ui == nullptr) {
@@ -80,6 +82,10 @@ void Frames(benchmark::State& state, float windowScale, bool full) {
   ui->DrawFrame();
   for (auto _ : state) {
     if (full) ui->SetAllControlsDirty();
+    if (first) {
+      ui->EnableShapeMasks(false);  // drops the stored ones
+      ui->EnableShapeMasks(true);
+    }
     benchmark::DoNotOptimize(ui->DrawFrame());
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -252,6 +258,8 @@ void NodeControlFrames(benchmark::State& state, float windowScale, bool hidden, 
 BENCHMARK_CAPTURE(Frames, full_0_75, 0.75f, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Frames, full_1, 1.0f, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Frames, full_2, 2.0f, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Frames, first_1, 1.0f, true, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Frames, first_2, 2.0f, true, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Frames, steady_1, 1.0f, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Frames, steady_2, 2.0f, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(MeterFrames, steady_meters_1, 1.0f, false)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -101,6 +101,7 @@ void IGraphics::ApplySize(int width, int height, float scale, bool needsPlatform
   mWidth = width;
   mHeight = height;
   mDrawScale = scale;
+  mShapeMasks.Clear();  // kept for the old scale's device pixels
   SetSurfaceSize(WindowWidth(), WindowHeight());
   if (needsPlatformResize) mBackend->RequestWindowSize(WindowWidth(), WindowHeight());
   mRedrawAll = true;

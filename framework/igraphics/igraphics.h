@@ -21,6 +21,7 @@
 #include "framework/igraphics/ipopupmenu.h"
 #include "framework/igraphics/irect.h"
 #include "framework/igraphics/isvg.h"
+#include "framework/igraphics/shape_mask_cache.h"
 #include "framework/igraphics/itext.h"
 #include "framework/iplug/editor_delegate.h"
 #include "framework/iplug/editor_view.h"
@@ -224,6 +225,10 @@ class IGraphics : public iplug::IEditorView {
   const std::vector<DrawCall>& GetDrawLog() const { return mDrawLog; }
   void ClearDrawLog() { mDrawLog.clear(); }
 
+  // ---- stored masks of curved shapes (on by default; off draws every shape through the rasteriser)
+  void EnableShapeMasks(bool enable);
+  const ShapeMaskCache& GetShapeMasks() const { return mShapeMasks; }
+
  private:
   friend class TextEntry;
   friend class PopupMenuView;
@@ -244,6 +249,11 @@ class IGraphics : public iplug::IEditorView {
              std::initializer_list<float> args, float thickness, BuildPath&& build);
   void FillCurrentPath(const IColor& color, const IBlend* blend);
   void StrokeCurrentPath(const IColor& color, const IBlend* blend, float thickness);
+  // Fills (kFillShape) or strokes the current path through a stored mask where that is cheaper.
+  void PaintShapePath(const IColor& color, const IBlend* blend, float thickness);
+  // The stored mask of the current path, made on first use, and the whole-pixel origin it is
+  // placed from; nullptr where the path is better drawn directly.
+  const ShapeMaskCache::Mask* FindOrMakeShapeMask(const ShapePaint& paint, int& originX, int& originY);
   const FontFace* FindFont(const std::string& fontID) const;
   void BeginFrameContext();
   void EndFrameContext();
@@ -296,6 +306,8 @@ class IGraphics : public iplug::IEditorView {
   const IControl* mDrawingControl = nullptr;
   bool mLogEnabled = false;
   std::vector<DrawCall> mDrawLog;
+  bool mShapeMasksEnabled = true;
+  ShapeMaskCache mShapeMasks;
 };
 
 }  // namespace iplug::igraphics

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <utility>
 
 #include "framework/igraphics/font_store.h"
 #include "framework/igraphics/igraphics.h"
@@ -42,6 +44,9 @@ IRECT AlignLineBox(const IText& text, const IRECT& bounds, float width) {
   return {x, y, x + width, y + text.mSize};
 }
 
+// Marks a shape that is filled rather than stroked.
+constexpr float kFillShape = -1.f;
+
 bool Finite(const IRECT& r) {
   return std::isfinite(r.L) && std::isfinite(r.T) && std::isfinite(r.R) && std::isfinite(r.B);
 }
@@ -68,18 +73,78 @@ void IGraphics::SetSourceColor(const IColor& color, const IBlend* blend) {
 
 void IGraphics::FillCurrentPath(const IColor& color, const IBlend* blend) {
   SetSourceColor(color, blend);
-  cairo_set_fill_rule(mCr, CAIRO_FILL_RULE_WINDING);
+  ApplyShapePaint(mCr, {false, 0.f});
   cairo_fill(mCr);
 }
 
 void IGraphics::StrokeCurrentPath(const IColor& color, const IBlend* blend, float thickness) {
   SetSourceColor(color, blend);
-  cairo_set_line_width(mCr, std::max(0.f, thickness));
-  cairo_set_line_cap(mCr, CAIRO_LINE_CAP_BUTT);
-  cairo_set_line_join(mCr, CAIRO_LINE_JOIN_MITER);
-  cairo_set_miter_limit(mCr, 10.0);
-  cairo_set_dash(mCr, nullptr, 0, 0.0);
+  ApplyShapePaint(mCr, {true, thickness});
   cairo_stroke(mCr);
+}
+
+void IGraphics::EnableShapeMasks(bool enable) {
+  mShapeMasksEnabled = enable;
+  if (!enable) mShapeMasks.Clear();
+}
+
+const ShapeMaskCache::Mask* IGraphics::FindOrMakeShapeMask(const ShapePaint& paint, int& originX, int& originY) {
+  cairo_matrix_t ctm;
+  cairo_get_matrix(mCr, &ctm);
+  cairo_identity_matrix(mCr);
+  const std::unique_ptr<cairo_path_t, decltype(&cairo_path_destroy)> devicePath(cairo_copy_path(mCr),
+                                                                               cairo_path_destroy);
+  cairo_set_matrix(mCr, &ctm);
+
+  ShapeMaskCache::Key key;
+  if (!MakeShapeMaskKey(*devicePath, ctm, paint, key, originX, originY)) return nullptr;
+  if (const ShapeMaskCache::Mask* mask = mShapeMasks.Find(key)) return mask;
+
+  // Not met before: the shape's device pixels, with one to spare for antialiasing.
+  ApplyShapePaint(mCr, paint);
+  double x1, y1, x2, y2;
+  if (paint.stroke)
+    cairo_stroke_extents(mCr, &x1, &y1, &x2, &y2);
+  else
+    cairo_fill_extents(mCr, &x1, &y1, &x2, &y2);
+  double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+  for (auto [x, y] : {std::pair{x1, y1}, std::pair{x2, y1}, std::pair{x1, y2}, std::pair{x2, y2}}) {
+    cairo_user_to_device(mCr, &x, &y);
+    left = std::min(left, x);
+    top = std::min(top, y);
+    right = std::max(right, x);
+    bottom = std::max(bottom, y);
+  }
+  // Past this many pixels compositing a mask costs about what rasterising the shape does.
+  constexpr double kMaxMaskPixels = 256.0 * 256.0;
+  const double width = std::ceil(right) - std::floor(left) + 2.0, height = std::ceil(bottom) - std::floor(top) + 2.0;
+  if (!(right > left) || !(bottom > top) || !(width * height <= kMaxMaskPixels)) return nullptr;
+
+  const int maskLeft = int(std::floor(left)) - 1, maskTop = int(std::floor(top)) - 1;
+  cairo_surface_t* surface = RenderShapeMask(*devicePath, ctm, paint, maskLeft, maskTop, int(width), int(height));
+  return surface ? mShapeMasks.Insert(std::move(key), surface, maskLeft - originX, maskTop - originY) : nullptr;
+}
+
+void IGraphics::PaintShapePath(const IColor& color, const IBlend* blend, float thickness) {
+  const bool stroke = thickness != kFillShape;
+  // A mask composites like the shape itself for bounded operators; Clobber also clears around it.
+  int originX = 0, originY = 0;
+  const ShapeMaskCache::Mask* mask = mShapeMasksEnabled && ToOperator(blend) != CAIRO_OPERATOR_SOURCE
+                                         ? FindOrMakeShapeMask({stroke, thickness}, originX, originY)
+                                         : nullptr;
+  if (!mask) {
+    if (stroke)
+      StrokeCurrentPath(color, blend, thickness);
+    else
+      FillCurrentPath(color, blend);
+    return;
+  }
+  SetSourceColor(color, blend);
+  cairo_new_path(mCr);
+  cairo_save(mCr);
+  cairo_identity_matrix(mCr);
+  cairo_mask_surface(mCr, mask->surface, originX + mask->x, originY + mask->y);
+  cairo_restore(mCr);
 }
 
 void IGraphics::RawRoundRect(const IRECT& b, float cornerRadius) {
@@ -104,9 +169,6 @@ void IGraphics::RawArc(float cx, float cy, float r, float a1, float a2, EWinding
     cairo_arc_negative(mCr, cx, cy, std::max(0.f, r), ToCairoRadians(a1), ToCairoRadians(a2));
 }
 
-// Marks a shape that is filled rather than stroked.
-constexpr float kFillShape = -1.f;
-
 template <typename BuildPath>
 void IGraphics::Shape(EDrawOp op, const IColor& color, const IBlend* blend, const IRECT& rect,
                       std::initializer_list<float> args, float thickness, BuildPath&& build) {
@@ -121,10 +183,7 @@ void IGraphics::Shape(EDrawOp op, const IColor& color, const IBlend* blend, cons
   if (!mCr || !finite) return;
   cairo_new_path(mCr);
   build();
-  if (thickness == kFillShape)
-    FillCurrentPath(color, blend);
-  else
-    StrokeCurrentPath(color, blend, thickness);
+  PaintShapePath(color, blend, thickness);
 }
 
 void IGraphics::RawEllipse(const IRECT& bounds) {

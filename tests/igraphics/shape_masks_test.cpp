@@ -1,0 +1,170 @@
+// Curved shapes drawn through stored coverage masks: the same pixels as drawing them through the
+// rasteriser, a mask reused wherever the shape comes back at the same sub-pixel offset, and a
+// store that keeps to its budget.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/igraphics/shape_mask_cache.h"
+#include "tests/igraphics/graphics_fixture.h"
+
+namespace iplug::igraphics::test {
+namespace {
+
+constexpr IColor kBack{255, 30, 40, 50};
+constexpr IColor kInk{255, 230, 120, 20};
+
+// Draws what it is given at its rectangle's origin.
+class ShapeControl : public IControl {
+ public:
+  using Painter = std::function<void(IGraphics&, float x, float y)>;
+  ShapeControl(const IRECT& r, Painter paint) : IControl(r), mPaint(std::move(paint)) {}
+  void Draw(IGraphics& g) override { mPaint(g, mRECT.L, mRECT.T); }
+
+ private:
+  Painter mPaint;
+};
+
+struct ShapeCase {
+  std::string name;
+  ShapeControl::Painter paint;
+};
+
+const IBlend kHalf(EBlend::Default, 0.5f);
+const IBlend kAdd(EBlend::Add, 1.f);
+
+std::vector<ShapeCase> Cases() {
+  return {
+      {"pill outline",
+       [](IGraphics& g, float x, float y) {
+         g.DrawRoundRect(kInk, {x + 2, y + 3, x + 62, y + 23}, 10.f, nullptr, 1.5f);
+       }},
+      {"pill fill",
+       [](IGraphics& g, float x, float y) {
+         g.FillRoundRect(kInk, {x + 2.3f, y + 3.6f, x + 50, y + 20}, 8.f);
+       }},
+      {"knob ring",
+       [](IGraphics& g, float x, float y) {
+         g.DrawArc(kInk, x + 30, y + 30, 22.f, -135.f, 135.f, nullptr, 4.f);
+       }},
+      {"value arc",
+       [](IGraphics& g, float x, float y) {
+         g.DrawArc(kInk, x + 30.4f, y + 30.7f, 18.f, -135.f, 12.5f, nullptr, 3.f);
+       }},
+      {"disc",
+       [](IGraphics& g, float x, float y) {
+         g.FillCircle(kInk, x + 20.5f, y + 20.25f, 14.f);
+       }},
+      {"ellipse outline",
+       [](IGraphics& g, float x, float y) {
+         g.DrawEllipse(kInk, {x + 1, y + 4, x + 70, y + 30}, nullptr, 2.f);
+       }},
+      {"pie",
+       [](IGraphics& g, float x, float y) {
+         g.FillArc(kInk, x + 25, y + 25, 20.f, 10.f, 200.f);
+       }},
+      {"half weight",
+       [](IGraphics& g, float x, float y) {
+         g.FillCircle(kInk, x + 20, y + 20, 12.f, &kHalf);
+       }},
+      {"added",
+       [](IGraphics& g, float x, float y) {
+         g.DrawCircle(kInk, x + 20, y + 20, 12.f, &kAdd, 3.f);
+       }},
+      {"translucent ink",
+       [](IGraphics& g, float x, float y) {
+         g.DrawRoundRect({120, 250, 250, 250}, {x + 2, y + 2, x + 40, y + 16}, 7.f, nullptr, 1.f);
+       }},
+  };
+}
+
+// The same shape four times per frame: at two whole-pixel distances and at a fraction of a
+// pixel, in a window wide enough for them all.
+std::vector<IColor> Render(const ShapeCase& c, float scale, bool masks, std::size_t* maskCount = nullptr) {
+  HeadlessEditor e(scale, 340, 80);
+  e.g.EnableShapeMasks(masks);
+  e.g.AttachPanelBackground(kBack);
+  for (float x : {0.f, 80.f, 160.f, 240.3f}) e.Attach(new ShapeControl({x, 5.f, x + 80.f, 75.f}, c.paint));
+  e.g.DrawFrame();
+  e.g.SetAllControlsDirty();
+  e.g.DrawFrame();  // from the stored masks
+  if (maskCount) *maskCount = e.g.GetShapeMasks().Count();
+  std::vector<IColor> pixels;
+  for (int y = 0; y < e.g.WindowHeight(); ++y)
+    for (int x = 0; x < e.g.WindowWidth(); ++x) pixels.push_back(e.Image().GetPixel(x, y));
+  return pixels;
+}
+
+int LargestDifference(const std::vector<IColor>& a, const std::vector<IColor>& b) {
+  int largest = a.size() == b.size() ? 0 : 255;
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    for (int d : {a[i].A - b[i].A, a[i].R - b[i].R, a[i].G - b[i].G, a[i].B - b[i].B})
+      largest = std::max(largest, std::abs(d));
+  return largest;
+}
+
+TEST(ShapeMasks, DrawTheSamePixelsAsTheRasteriserAndComeBackFromTheStore) {
+  for (float scale : {1.f, 1.37f, 2.f}) {
+    for (const ShapeCase& c : Cases()) {
+      SCOPED_TRACE(testing::Message() << c.name << " at " << scale);
+      std::size_t masks = 0;
+      const std::vector<IColor> stored = Render(c, scale, true, &masks);
+      EXPECT_LE(LargestDifference(stored, Render(c, scale, false)), 1);
+      // Whole-pixel moves share a mask; at 1 and 2 the move of 80 units is whole pixels.
+      EXPECT_GE(masks, 1u);
+      EXPECT_LE(masks, scale == 1.37f ? 4u : 2u);
+    }
+  }
+}
+
+TEST(ShapeMasks, StraightShapesClobberAndNewScalesTakeNoStoredMask) {
+  HeadlessEditor e(2.f, 200, 100);
+  e.Attach(new ShapeControl({0, 0, 200, 100}, [](IGraphics& g, float, float) {
+    g.FillRect(kInk, {10, 10, 50, 50});
+    g.DrawLine(kInk, 60, 10, 90, 40, nullptr, 2.f);
+    g.FillTriangle(kInk, 100, 10, 130, 10, 115, 40);
+    const IBlend clobber(EBlend::Clobber, 1.f);
+    g.FillCircle(kInk, 160, 30, 15.f, &clobber);
+  }));
+  e.Attach(new ShapeControl({0, 0, 200, 100}, [](IGraphics& g, float, float) { g.FillCircle(kInk, 40, 80, 10.f); }));
+  e.g.DrawFrame();
+  EXPECT_EQ(e.g.GetShapeMasks().Count(), 1u);  // only the plain disc
+  e.g.Resize(200, 100, 1.f);
+  EXPECT_EQ(e.g.GetShapeMasks().Count(), 0u);
+}
+
+cairo_surface_t* MaskOf(int w, int h) { return cairo_image_surface_create(CAIRO_FORMAT_A8, w, h); }
+
+TEST(ShapeMasks, TheStoreKeepsToItsBudgetDroppingTheLeastRecentlyUsed) {
+  const std::size_t bytes = std::size_t(cairo_format_stride_for_width(CAIRO_FORMAT_A8, 10)) * 10;
+  ShapeMaskCache cache(3 * bytes);
+  const ShapeMaskCache::Key a{1.0}, b{2.0}, c{3.0}, d{4.0};
+  ASSERT_NE(cache.Insert(a, MaskOf(10, 10), -1, -2), nullptr);
+  cache.Insert(b, MaskOf(10, 10), 0, 0);
+  cache.Insert(c, MaskOf(10, 10), 0, 0);
+  ASSERT_NE(cache.Find(a), nullptr);  // now the most recent: b goes first
+  EXPECT_EQ(cache.Find(a)->x, -1);
+  EXPECT_EQ(cache.Find(a)->y, -2);
+  cache.Insert(d, MaskOf(10, 10), 0, 0);
+  EXPECT_EQ(cache.Find(b), nullptr);
+  EXPECT_NE(cache.Find(a), nullptr);
+  EXPECT_NE(cache.Find(c), nullptr);
+  EXPECT_NE(cache.Find(d), nullptr);
+  EXPECT_EQ(cache.Bytes(), 3 * bytes);
+
+  EXPECT_EQ(cache.Insert({5.0}, MaskOf(100, 100), 0, 0), nullptr);  // larger than the budget
+  EXPECT_EQ(cache.Count(), 3u);
+  EXPECT_NE(cache.Insert(a, MaskOf(10, 10), 7, 7), nullptr);  // already there: the first one stays
+  EXPECT_EQ(cache.Find(a)->x, -1);
+  EXPECT_EQ(cache.Bytes(), 3 * bytes);
+  cache.Clear();
+  EXPECT_EQ(cache.Count(), 0u);
+  EXPECT_EQ(cache.Bytes(), 0u);
+}
+
+}  // namespace
+}  // namespace iplug::igraphics::test
