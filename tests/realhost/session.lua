@@ -44,6 +44,16 @@ if not ARDOUR.LuaAPI.set_processor_param(proc, 0, gain_db) then fail("could not 
 -- Monitor the input, so the live tone passes through the plug-in during the export.
 track:monitoring_control():set_value(ARDOUR.MonitorChoice.MonitorInput, PBD.GroupControlDisposition.NoGroup)
 
+-- Ardour connects a new track's inputs to the capture ports on a thread of its own: an export
+-- started before that records silence.
+local function inputs_connected()
+  return track:input():audio(0):connected() and track:input():audio(1):connected()
+end
+for _ = 1, 250 do
+  if inputs_connected() then break end
+  ARDOUR.LuaAPI.usleep(20000)
+end
+if not inputs_connected() then fail("the track's inputs were never connected") end
 local export = s:simple_export()
 if not export:set_preset(preset) then fail("export preset not found") end
 export:set_folder(export_dir)
