@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/igraphics/coverage_rasterizer.h"
 #include "framework/igraphics/draw_log.h"
 #include "framework/igraphics/graphics_backend.h"
 #include "framework/igraphics/icolor.h"
@@ -229,6 +230,10 @@ class IGraphics : public iplug::IEditorView {
   void EnableShapeMasks(bool enable);
   const ShapeMaskCache& GetShapeMasks() const { return mShapeMasks; }
 
+  // ---- long graph strokes drawn by the layer's own rasteriser (on by default; off: Cairo's)
+  void EnableGraphStrokes(bool enable) { mGraphStrokesEnabled = enable; }
+  std::size_t GraphStrokesDrawn() const { return mGraphStrokesDrawn; }
+
  private:
   friend class TextEntry;
   friend class PopupMenuView;
@@ -254,6 +259,10 @@ class IGraphics : public iplug::IEditorView {
   // The stored mask of the current path, made on first use, and the whole-pixel origin it is
   // placed from; nullptr where the path is better drawn directly.
   const ShapeMaskCache::Mask* FindOrMakeShapeMask(const ShapePaint& paint, int& originX, int& originY);
+  // Strokes the current path as a graph when it is one that the layer's rasteriser draws (see
+  // graph_stroke.h) onto the frame's image, and clears it; false, with nothing done, otherwise.
+  bool StrokeGraph(const IColor& color, const IBlend* blend, float thickness, const IStrokeOptions& options,
+                   bool dashed);
   const FontFace* FindFont(const std::string& fontID) const;
   void BeginFrameContext();
   void EndFrameContext();
@@ -308,6 +317,11 @@ class IGraphics : public iplug::IEditorView {
   std::vector<DrawCall> mDrawLog;
   bool mShapeMasksEnabled = true;
   ShapeMaskCache mShapeMasks;
+  bool mGraphStrokesEnabled = true;
+  std::size_t mGraphStrokesDrawn = 0;
+  CoverageRasterizer mGraphRasterizer;
+  std::vector<DevicePoint> mGraphPoints;
+  std::vector<DevicePoint> mGraphOutline;
 };
 
 }  // namespace iplug::igraphics
