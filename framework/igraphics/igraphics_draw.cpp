@@ -435,8 +435,8 @@ bool IGraphics::StrokeGraph(const IColor& color, const IBlend* blend, float thic
                             bool dashed) {
   // Shorter paths cost Cairo little, and only long curves are worth the checks.
   constexpr std::size_t kMinGraphPoints = 16;
-  // Clip rectangles lie within this; paths reaching further out than kMargin past the surface are
-  // Cairo's to clip (a long edge far outside would cost the rasteriser a cell per column).
+  // Clip rectangles lie within this; paths and outlines reaching further out than kMargin past the
+  // surface are Cairo's to clip (a long edge far outside would cost the rasteriser a cell per column).
   constexpr double kMaxCoordinate = 1 << 20;
   constexpr double kMargin = 64.0;
   if (!mGraphStrokesEnabled || options.mPreserve || dashed || options.mCapOption != ELineCap::Butt ||
@@ -483,6 +483,8 @@ bool IGraphics::StrokeGraph(const IColor& color, const IBlend* blend, float thic
   mGraphRasterizer.Begin(std::max(rows.top, 0), std::min(rows.bottom, height));
   const GraphStroke stroke{0.5 * double(thickness) * ctm.xx, double(options.mMiterLimit),
                            options.mJoinOption == ELineJoin::Miter};
+  // The outline reaches a mitre's length (the limit times the half width) past the path.
+  if (stroke.halfWidth * (stroke.miterJoins ? stroke.miterLimit : 1.0) > kMargin) return false;
   const auto addGraph = [&] {
     mGraphOutline.clear();
     if (!AppendGraphStrokeOutline(mGraphPoints, stroke, mGraphOutline)) return false;

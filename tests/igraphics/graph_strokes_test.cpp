@@ -113,6 +113,15 @@ std::vector<StrokeCase> Cases() {
          g.PathStroke(kInk, 2.f);
        },
        false},
+      // Outlines reaching far past the surface: a very wide line, mitres allowed to grow long.
+      {"very wide", [](IGraphics& g, const IRECT& r) { StrokeCurve(g, Curve(r, 40, 12), kInk, 140.f); }, false},
+      {"long mitres",
+       [](IGraphics& g, const IRECT& r) {
+         IStrokeOptions longMitres;
+         longMitres.mMiterLimit = 100.f;
+         StrokeCurve(g, Curve(r, 40, 13), kInk, 2.f, longMitres);
+       },
+       false},
       {"a dash",
        [](IGraphics& g, const IRECT& r) {
          IStrokeOptions dashed;
