@@ -20,8 +20,10 @@ class CoverageRasterizer {
   // Starts a shape whose coverage is wanted in the rows [top, bottom) only.
   void Begin(int top, int bottom);
 
-  // A closed polygon (the last point joins the first). Overlaps count once: coverage is the
-  // absolute winding, at most 1, as with the non-zero rule.
+  // A closed polygon (the last point joins the first). A pixel's coverage is the absolute sum of
+  // the areas of its parts times their winding, at most 1: exact for a shape whose parts neither
+  // overlap nor meet with opposite windings inside a pixel. Parts that overlap count twice where
+  // they cover a pixel partly (and once where they cover it whole).
   void AddPolygon(const std::vector<DevicePoint>& points);
 
   // Calls run(y, x0, x1, coverage) for every stretch [x0, x1) of row y with a coverage above 0,

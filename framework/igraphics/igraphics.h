@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/igraphics/coverage_paint.h"
 #include "framework/igraphics/coverage_rasterizer.h"
 #include "framework/igraphics/draw_log.h"
 #include "framework/igraphics/graphics_backend.h"
@@ -230,9 +231,9 @@ class IGraphics : public iplug::IEditorView {
   void EnableShapeMasks(bool enable);
   const ShapeMaskCache& GetShapeMasks() const { return mShapeMasks; }
 
-  // ---- long graph strokes drawn by the layer's own rasteriser (on by default; off: Cairo's)
-  void EnableGraphStrokes(bool enable) { mGraphStrokesEnabled = enable; }
-  std::size_t GraphStrokesDrawn() const { return mGraphStrokesDrawn; }
+  // ---- long graphs stroked or filled by the layer's own rasteriser (on by default; off: Cairo's)
+  void EnableGraphPaths(bool enable) { mGraphPathsEnabled = enable; }
+  std::size_t GraphPathsDrawn() const { return mGraphPathsDrawn; }
 
  private:
   friend class TextEntry;
@@ -259,10 +260,25 @@ class IGraphics : public iplug::IEditorView {
   // The stored mask of the current path, made on first use, and the whole-pixel origin it is
   // placed from; nullptr where the path is better drawn directly.
   const ShapeMaskCache::Mask* FindOrMakeShapeMask(const ShapePaint& paint, int& originX, int& originY);
-  // Strokes the current path as a graph when it is one that the layer's rasteriser draws (see
-  // graph_stroke.h) onto the frame's image, and clears it; false, with nothing done, otherwise.
-  bool StrokeGraph(const IColor& color, const IBlend* blend, float thickness, const IStrokeOptions& options,
-                   bool dashed);
+  // Graph paths (igraphics_graph_paths.cpp): the current path stroked or filled by the layer's
+  // own rasteriser straight into the frame's image where it is a graph that this draws exactly
+  // (see graph_stroke.h), and cleared; false, with nothing done, where Cairo must draw it.
+  struct DirectTarget {
+    ImagePixels image;
+    std::vector<PixelRect> clip;  // whole device pixels
+    int top = 0;                  // the rows the clip spans
+    int bottom = 0;
+    cairo_matrix_t ctm;
+  };
+  // The frame's image and clip where the layer may paint into them itself with this blend.
+  bool FindDirectTarget(const IBlend* blend, DirectTarget& target);
+  // The current path in device space into mGraphs, one graph per sub-path; false for curves, x going
+  // back, points far outside the target, closed sub-paths unless allowed, or a short path.
+  bool CurrentPathAsGraphs(const DirectTarget& target, bool closesAllowed);
+  // Paints mGraphRasterizer's shape and clears the path.
+  void PaintDirect(const DirectTarget& target, const IColor& color, const IBlend* blend);
+  bool StrokeGraph(const IColor& color, const IBlend* blend, float thickness, const IStrokeOptions& options);
+  bool FillGraph(const IColor& color, const IBlend* blend);
   const FontFace* FindFont(const std::string& fontID) const;
   void BeginFrameContext();
   void EndFrameContext();
@@ -317,10 +333,10 @@ class IGraphics : public iplug::IEditorView {
   std::vector<DrawCall> mDrawLog;
   bool mShapeMasksEnabled = true;
   ShapeMaskCache mShapeMasks;
-  bool mGraphStrokesEnabled = true;
-  std::size_t mGraphStrokesDrawn = 0;
+  bool mGraphPathsEnabled = true;
+  std::size_t mGraphPathsDrawn = 0;
   CoverageRasterizer mGraphRasterizer;
-  std::vector<DevicePoint> mGraphPoints;
+  std::vector<std::vector<DevicePoint>> mGraphs;  // the current path's sub-paths, reused
   std::vector<DevicePoint> mGraphOutline;
 };
 

@@ -5,13 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <memory>
 #include <numbers>
 #include <utility>
 
 #include "framework/igraphics/font_store.h"
-#include "framework/igraphics/graph_stroke.h"
 #include "framework/igraphics/igraphics.h"
 #include "framework/igraphics/utf8.h"
 
@@ -401,6 +399,7 @@ void IGraphics::PathFill(const IPattern& pattern, const IFillOptions& options, c
   SetSourceColor(pattern.mColor, blend);
   cairo_set_fill_rule(mCr, options.mFillRule == EFillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD
                                                                     : CAIRO_FILL_RULE_WINDING);
+  if (!options.mPreserve && FillGraph(pattern.mColor, blend)) return;
   if (options.mPreserve)
     cairo_fill_preserve(mCr);
   else
@@ -424,109 +423,11 @@ void IGraphics::PathStroke(const IPattern& pattern, float thickness, const IStro
   const bool dashUsable = std::any_of(dash.begin(), dash.end(), [](double d) { return d > 0.0; }) &&
                           std::all_of(dash.begin(), dash.end(), [](double d) { return d >= 0.0; });
   cairo_set_dash(mCr, dashUsable ? dash.data() : nullptr, dashUsable ? int(dash.size()) : 0, options.mDashOffset);
-  if (StrokeGraph(pattern.mColor, blend, thickness, options, dashUsable)) return;
+  if (!options.mPreserve && !dashUsable && StrokeGraph(pattern.mColor, blend, thickness, options)) return;
   if (options.mPreserve)
     cairo_stroke_preserve(mCr);
   else
     cairo_stroke(mCr);
-}
-
-bool IGraphics::StrokeGraph(const IColor& color, const IBlend* blend, float thickness, const IStrokeOptions& options,
-                            bool dashed) {
-  // Shorter paths cost Cairo little, and only long curves are worth the checks.
-  constexpr std::size_t kMinGraphPoints = 16;
-  // Clip rectangles lie within this; paths and outlines reaching further out than kMargin past the
-  // surface are Cairo's to clip (a long edge far outside would cost the rasteriser a cell per column).
-  constexpr double kMaxCoordinate = 1 << 20;
-  constexpr double kMargin = 64.0;
-  if (!mGraphStrokesEnabled || options.mPreserve || dashed || options.mCapOption != ELineCap::Butt ||
-      options.mJoinOption == ELineJoin::Round || ToOperator(blend) != CAIRO_OPERATOR_OVER || !(thickness > 0.f) ||
-      !std::isfinite(thickness) || !(options.mMiterLimit >= 1.f)) {
-    return false;
-  }
-  cairo_surface_t* target = cairo_get_target(mCr);
-  double offsetX = 0.0, offsetY = 0.0, scaleX = 1.0, scaleY = 1.0;
-  cairo_surface_get_device_offset(target, &offsetX, &offsetY);
-  cairo_surface_get_device_scale(target, &scaleX, &scaleY);
-  if (cairo_get_group_target(mCr) != target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
-      cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32 || offsetX != 0.0 || offsetY != 0.0 ||
-      scaleX != 1.0 || scaleY != 1.0) {
-    return false;
-  }
-  // A uniform scale and a shift only, so the line keeps its width in every direction.
-  cairo_matrix_t ctm;
-  cairo_get_matrix(mCr, &ctm);
-  if (ctm.xy != 0.0 || ctm.yx != 0.0 || !(ctm.xx > 0.0) || ctm.xx != ctm.yy) return false;
-
-  cairo_identity_matrix(mCr);
-  const std::unique_ptr<cairo_path_t, decltype(&cairo_path_destroy)> path(cairo_copy_path(mCr), cairo_path_destroy);
-  const std::unique_ptr<cairo_rectangle_list_t, decltype(&cairo_rectangle_list_destroy)> clipList(
-      cairo_copy_clip_rectangle_list(mCr), cairo_rectangle_list_destroy);
-  cairo_set_matrix(mCr, &ctm);
-  if (path->status != CAIRO_STATUS_SUCCESS || clipList->status != CAIRO_STATUS_SUCCESS) return false;
-
-  // Whole-pixel clip rectangles, as the frame makes them; any other clip is Cairo's to apply.
-  std::vector<PixelRect> clip;
-  PixelRect rows{0, INT32_MAX, 0, INT32_MIN};
-  for (int i = 0; i < clipList->num_rectangles; ++i) {
-    const cairo_rectangle_t& r = clipList->rectangles[i];
-    const double edges[] = {r.x, r.y, r.x + r.width, r.y + r.height};
-    for (double e : edges)
-      if (!(std::fabs(e) < kMaxCoordinate) || e != std::floor(e)) return false;
-    const PixelRect p{int(edges[0]), int(edges[1]), int(edges[2]), int(edges[3])};
-    clip.push_back(p);
-    rows.top = std::min(rows.top, p.top);
-    rows.bottom = std::max(rows.bottom, p.bottom);
-  }
-
-  const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
-  mGraphRasterizer.Begin(std::max(rows.top, 0), std::min(rows.bottom, height));
-  const GraphStroke stroke{0.5 * double(thickness) * ctm.xx, double(options.mMiterLimit),
-                           options.mJoinOption == ELineJoin::Miter};
-  // The outline reaches a mitre's length (the limit times the half width) past the path.
-  if (stroke.halfWidth * (stroke.miterJoins ? stroke.miterLimit : 1.0) > kMargin) return false;
-  const auto addGraph = [&] {
-    mGraphOutline.clear();
-    if (!AppendGraphStrokeOutline(mGraphPoints, stroke, mGraphOutline)) return false;
-    mGraphRasterizer.AddPolygon(mGraphOutline);
-    mGraphPoints.clear();
-    return true;
-  };
-  // One graph per sub-path: a move, then lines whose x never decreases.
-  mGraphPoints.clear();
-  std::size_t pointCount = 0;
-  for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
-    const cairo_path_data_t& element = path->data[i];
-    if ((element.header.type != CAIRO_PATH_MOVE_TO && element.header.type != CAIRO_PATH_LINE_TO) ||
-        element.header.length < 2) {
-      return false;
-    }
-    const DevicePoint p{path->data[i + 1].point.x, path->data[i + 1].point.y};
-    if (!(p.x >= -kMargin && p.x <= width + kMargin && p.y >= -kMargin && p.y <= height + kMargin)) return false;
-    if (element.header.type == CAIRO_PATH_MOVE_TO) {
-      if (!addGraph()) return false;
-    } else if (mGraphPoints.empty() || p.x < mGraphPoints.back().x) {
-      return false;
-    }
-    mGraphPoints.push_back(p);
-    ++pointCount;
-  }
-  if (pointCount < kMinGraphPoints || !addGraph()) return false;
-
-  if (!clip.empty()) {
-    cairo_surface_flush(target);
-    const ImagePixels image{reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target)), width, height,
-                            cairo_image_surface_get_stride(target) / 4};
-    const auto channel = [](int v) { return std::clamp(v, 0, 255) / 255.0; };
-    PaintCoverage(mGraphRasterizer,
-                  PremultipliedPixel(channel(color.R), channel(color.G), channel(color.B),
-                                     channel(color.A) * BlendWeight(blend)),
-                  image, clip);
-    cairo_surface_mark_dirty(target);
-  }
-  cairo_new_path(mCr);
-  ++mGraphStrokesDrawn;
-  return true;
 }
 
 }  // namespace iplug::igraphics

@@ -2,7 +2,9 @@
 // A headless editor for the graphics tests: a delegate that records the host gestures it is sent
 // and an IGraphics on the image backend, with pixel probes at design points.
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -76,6 +78,16 @@ struct HeadlessEditor {
   RecordingDelegate delegate;
   IGraphics g;
 };
+
+// The largest difference of any channel between two images of the same size (255 when the sizes
+// differ).
+inline int LargestDifference(const std::vector<IColor>& a, const std::vector<IColor>& b) {
+  int largest = a.size() == b.size() ? 0 : 255;
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    for (int d : {a[i].A - b[i].A, a[i].R - b[i].R, a[i].G - b[i].G, a[i].B - b[i].B})
+      largest = std::max(largest, std::abs(d));
+  return largest;
+}
 
 inline std::filesystem::path RenderPath(const std::string& name) {
   std::filesystem::path dir = IGRAPHICS_RENDER_DIR;

@@ -99,14 +99,6 @@ std::vector<IColor> Render(const ShapeCase& c, float scale, bool masks, std::siz
   return pixels;
 }
 
-int LargestDifference(const std::vector<IColor>& a, const std::vector<IColor>& b) {
-  int largest = a.size() == b.size() ? 0 : 255;
-  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-    for (int d : {a[i].A - b[i].A, a[i].R - b[i].R, a[i].G - b[i].G, a[i].B - b[i].B})
-      largest = std::max(largest, std::abs(d));
-  return largest;
-}
-
 TEST(ShapeMasks, DrawTheSamePixelsAsTheRasteriserAndComeBackFromTheStore) {
   for (float scale : {1.f, 1.37f, 2.f}) {
     for (const ShapeCase& c : Cases()) {

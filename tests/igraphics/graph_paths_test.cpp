@@ -1,5 +1,5 @@
-// Long graph strokes drawn by the layer's own rasteriser: the pixels Cairo's stroke gives, up to
-// its sampling, inside the clip only; paths that are not graphs left to Cairo.
+// Long graphs stroked and filled by the layer's own rasteriser: the pixels Cairo gives, up to its
+// sampling, inside the clip only; paths it would not draw exactly left to Cairo.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "framework/igraphics/coverage_rasterizer.h"
-#include "framework/igraphics/graph_stroke.h"
 #include "tests/igraphics/graphics_fixture.h"
 
 namespace iplug::igraphics::test {
@@ -19,6 +18,7 @@ namespace {
 constexpr IColor kBack{255, 15, 15, 15};
 constexpr IColor kInk{255, 230, 120, 20};
 constexpr IColor kFaintInk{97, 250, 250, 250};
+constexpr IColor kFaintFill{23, 250, 250, 250};
 
 class PathControl : public IControl {
  public:
@@ -53,7 +53,20 @@ void StrokeCurve(IGraphics& g, const std::vector<std::pair<float, float>>& point
   g.PathStroke(ink, thickness, options, blend);
 }
 
-struct StrokeCase {
+// The curve closed down to a level line at y (or left open when close is false), filled.
+void FillCurve(IGraphics& g, const std::vector<std::pair<float, float>>& points, float y, const IColor& ink,
+               EFillRule rule = EFillRule::Winding, bool close = true) {
+  g.PathClear();
+  g.PathMoveTo(points.front().first, y);
+  for (const auto& [px, py] : points) g.PathLineTo(px, py);
+  g.PathLineTo(points.back().first, y);
+  if (close) g.PathClose();
+  IFillOptions options;
+  options.mFillRule = rule;
+  g.PathFill(ink, options);
+}
+
+struct PathCase {
   std::string name;
   PathControl::Painter paint;
   bool ownRasteriser = true;  // else left to Cairo
@@ -61,7 +74,7 @@ struct StrokeCase {
 
 const IBlend kHalf(EBlend::Default, 0.5f);
 
-std::vector<StrokeCase> Cases() {
+std::vector<PathCase> Cases() {
   IStrokeOptions bevel;
   bevel.mJoinOption = ELineJoin::Bevel;
   IStrokeOptions lowLimit;
@@ -122,6 +135,41 @@ std::vector<StrokeCase> Cases() {
          StrokeCurve(g, Curve(r, 40, 13), kInk, 2.f, longMitres);
        },
        false},
+      {"spectrum fill", [](IGraphics& g, const IRECT& r) { FillCurve(g, Curve(r, 206, 14, true), r.B, kFaintFill); }},
+      {"fill hanging from a line",
+       [](IGraphics& g, const IRECT& r) {
+         auto points = Curve(r, 206, 15);
+         for (auto& p : points) p.second = std::max(p.second, r.MH());
+         FillCurve(g, points, r.MH(), kInk);
+       }},
+      {"even-odd fill", [](IGraphics& g, const IRECT& r) {
+         FillCurve(g, Curve(r, 206, 16), r.B, kInk, EFillRule::EvenOdd);
+       }},
+      {"fill left open", [](IGraphics& g, const IRECT& r) {
+         FillCurve(g, Curve(r, 60, 17), r.B, kInk, EFillRule::Winding, false);
+       }},
+      {"fill crossing its closing edge",
+       [](IGraphics& g, const IRECT& r) { FillCurve(g, Curve(r, 206, 16, true), r.MH(), kInk); },
+       false},
+      {"two filled sub-paths",
+       [](IGraphics& g, const IRECT& r) {
+         g.PathClear();
+         for (float y0 : {0.f, 20.f}) {
+           g.PathMoveTo(r.L, r.B);
+           for (const auto& [x, y] : Curve(r, 40, 18)) g.PathLineTo(x, y + y0);
+           g.PathLineTo(r.R, r.B);
+           g.PathClose();
+         }
+         g.PathFill(kFaintFill);
+       },
+       false},
+      {"fill going back",
+       [](IGraphics& g, const IRECT& r) {
+         auto points = Curve(r, 40, 19);
+         std::swap(points[10], points[11]);
+         FillCurve(g, points, r.B, kInk);
+       },
+       false},
       {"a dash",
        [](IGraphics& g, const IRECT& r) {
          IStrokeOptions dashed;
@@ -139,16 +187,16 @@ struct Rendered {
 };
 
 // The case drawn over a control that clips it on the right and at the bottom.
-Rendered Render(const StrokeCase& c, float scale, bool graphStrokes) {
+Rendered Render(const PathCase& c, float scale, bool graphStrokes) {
   HeadlessEditor e(scale, 300, 120);
-  e.g.EnableGraphStrokes(graphStrokes);
+  e.g.EnableGraphPaths(graphStrokes);
   e.g.AttachPanelBackground(kBack);
   e.Attach(new PathControl({10.3f, 8.f, 250.f, 100.f}, [&](IGraphics& g, const IRECT&) {
     c.paint(g, {10.3f, 8.f, 290.f, 112.f});
   }));
   e.g.DrawFrame();
   Rendered out;
-  out.ownStrokes = e.g.GraphStrokesDrawn();
+  out.ownStrokes = e.g.GraphPathsDrawn();
   for (int y = 0; y < e.g.WindowHeight(); ++y) {
     for (int x = 0; x < e.g.WindowWidth(); ++x) {
       const IColor p = e.Image().GetPixel(x, y);
@@ -159,17 +207,9 @@ Rendered Render(const StrokeCase& c, float scale, bool graphStrokes) {
   return out;
 }
 
-int LargestDifference(const std::vector<IColor>& a, const std::vector<IColor>& b) {
-  int largest = a.size() == b.size() ? 0 : 255;
-  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-    for (int d : {a[i].A - b[i].A, a[i].R - b[i].R, a[i].G - b[i].G, a[i].B - b[i].B})
-      largest = std::max(largest, std::abs(d));
-  return largest;
-}
-
-TEST(GraphStrokes, DrawWhatCairoStrokesUpToItsSamplingAndOnlyInsideTheClip) {
+TEST(GraphPaths, DrawWhatCairoDrawsUpToItsSamplingAndOnlyInsideTheClip) {
   for (float scale : {1.f, 1.37f, 2.f}) {
-    for (const StrokeCase& c : Cases()) {
+    for (const PathCase& c : Cases()) {
       SCOPED_TRACE(testing::Message() << c.name << " at " << scale);
       const Rendered own = Render(c, scale, true), cairo = Render(c, scale, false);
       EXPECT_EQ(own.ownStrokes, c.ownRasteriser ? 1u : 0u);
@@ -183,8 +223,9 @@ TEST(GraphStrokes, DrawWhatCairoStrokesUpToItsSamplingAndOnlyInsideTheClip) {
   }
 }
 
-// Exact areas: shapes with known coverage, overlaps counted once.
-TEST(GraphStrokes, TheRasteriserCoversTheExactArea) {
+// Exact areas: shapes with known coverage; an overlap counts twice in a pixel it covers partly,
+// at most 1.
+TEST(GraphPaths, TheRasteriserCoversTheExactArea) {
   struct Case {
     const char* name;
     std::vector<std::vector<DevicePoint>> polygons;
