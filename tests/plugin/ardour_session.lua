@@ -6,25 +6,12 @@
 -- ULV_TRIM_DB, ULV_AMP_DB and ULV_PARAMS ("index=plain index=plain ...").
 io.stdout:setvbuf("no")
 
-local function fail(why)
-  print("FAIL: " .. why)
-  os.exit(1)
-end
+local steps = dofile(os.getenv("ULV_REALHOST_DIR") .. "/session_steps.lua")
+local fail = steps.fail
 
 local frames = 96000
-local backend = AudioEngine:set_backend("None (Dummy)", "", "")
-if not backend then fail("no dummy backend") end
-backend:set_device_name(os.getenv("ULV_DEVICE"))
-backend:set_sample_rate(48000)
-backend:set_buffer_size(1024)
-if AudioEngine:start(false) ~= 0 then fail("the engine did not start") end
-
-local s = create_session(os.getenv("ULV_SESSION_DIR"), "ulvaren", 48000)
-if not s then fail("no session") end
-local tracks = s:new_audio_track(2, 2, nil, 1, "Track", ARDOUR.PresentationInfo.max_order,
-                                 ARDOUR.TrackMode.Normal, true)
-if tracks:size() ~= 1 then fail("no track") end
-local track = tracks:front()
+steps.start_engine(os.getenv("ULV_DEVICE"))
+local s, track = steps.session_with_track(os.getenv("ULV_SESSION_DIR"), "ulvaren")
 
 local proc = ARDOUR.LuaAPI.new_plugin(s, "Ulvaren", ARDOUR.PluginType.VST3, "")
 if proc:isnil() then fail("plug-in not found") end
@@ -58,16 +45,7 @@ track:trim_control():set_value(10 ^ (tonumber(os.getenv("ULV_TRIM_DB") or "0") /
                                PBD.GroupControlDisposition.NoGroup)
 
 track:monitoring_control():set_value(ARDOUR.MonitorChoice.MonitorInput, PBD.GroupControlDisposition.NoGroup)
--- Ardour connects a new track's inputs to the capture ports on a thread of its own: an export
--- started before that records silence.
-local function inputs_connected()
-  return track:input():audio(0):connected() and track:input():audio(1):connected()
-end
-for _ = 1, 250 do
-  if inputs_connected() then break end
-  ARDOUR.LuaAPI.usleep(20000)
-end
-if not inputs_connected() then fail("the track's inputs were never connected") end
+steps.wait_for_inputs(track)
 local export = s:simple_export()
 if not export:set_preset(os.getenv("ULV_EXPORT_PRESET")) then fail("export preset not found") end
 export:set_folder(os.getenv("ULV_EXPORT_DIR"))

@@ -5,6 +5,8 @@
 
 ardour_scanner=/usr/lib/ardour7/ardour-vst3-scanner
 ardour_realhost=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# Where the session scripts find their shared steps (session_steps.lua).
+export ULV_REALHOST_DIR=$ardour_realhost
 
 ardour_setup() {
   local tool

@@ -4,10 +4,8 @@
 -- Settings come from the environment (see run_ardour_test.sh).
 io.stdout:setvbuf("no")
 
-local function fail(why)
-  print("FAIL: " .. why)
-  os.exit(1)
-end
+local steps = dofile(os.getenv("ULV_REALHOST_DIR") .. "/session_steps.lua")
+local fail = steps.fail
 
 local session_dir = os.getenv("ULV_SESSION_DIR")
 local export_dir = os.getenv("ULV_EXPORT_DIR")
@@ -16,20 +14,9 @@ local gain_db = tonumber(os.getenv("ULV_GAIN_DB"))
 local preset = os.getenv("ULV_EXPORT_PRESET")
 local frames = 96000
 
-local backend = AudioEngine:set_backend("None (Dummy)", "", "")
-if not backend then fail("no dummy backend") end
 -- The dummy's "Sine Wave" device feeds a steady tone into every capture port.
-backend:set_device_name("Sine Wave")
-backend:set_sample_rate(48000)
-backend:set_buffer_size(1024)
-if AudioEngine:start(false) ~= 0 then fail("the engine did not start") end
-
-local s = create_session(session_dir, "realhost", 48000)
-if not s then fail("no session") end
-local tracks = s:new_audio_track(2, 2, nil, 1, "Track", ARDOUR.PresentationInfo.max_order,
-                                 ARDOUR.TrackMode.Normal, true)
-if tracks:size() ~= 1 then fail("no track") end
-local track = tracks:front()
+steps.start_engine("Sine Wave")
+local s, track = steps.session_with_track(session_dir, "realhost")
 
 local proc = ARDOUR.LuaAPI.new_plugin(s, plugin_name, ARDOUR.PluginType.VST3, "")
 if proc:isnil() then fail("plug-in not found: " .. plugin_name) end
@@ -44,16 +31,7 @@ if not ARDOUR.LuaAPI.set_processor_param(proc, 0, gain_db) then fail("could not 
 -- Monitor the input, so the live tone passes through the plug-in during the export.
 track:monitoring_control():set_value(ARDOUR.MonitorChoice.MonitorInput, PBD.GroupControlDisposition.NoGroup)
 
--- Ardour connects a new track's inputs to the capture ports on a thread of its own: an export
--- started before that records silence.
-local function inputs_connected()
-  return track:input():audio(0):connected() and track:input():audio(1):connected()
-end
-for _ = 1, 250 do
-  if inputs_connected() then break end
-  ARDOUR.LuaAPI.usleep(20000)
-end
-if not inputs_connected() then fail("the track's inputs were never connected") end
+steps.wait_for_inputs(track)
 local export = s:simple_export()
 if not export:set_preset(preset) then fail("export preset not found") end
 export:set_folder(export_dir)

@@ -1,0 +1,43 @@
+-- Steps the headless session scripts share; each script loads them with dofile from the folder
+-- ardour_common.sh names in ULV_REALHOST_DIR (ardour7-lua runs a script on its own).
+local steps = {}
+
+function steps.fail(why)
+  print("FAIL: " .. why)
+  os.exit(1)
+end
+
+-- The dummy backend at 48 kHz in 1024-frame cycles, on the named device.
+function steps.start_engine(device)
+  local backend = AudioEngine:set_backend("None (Dummy)", "", "")
+  if not backend then steps.fail("no dummy backend") end
+  backend:set_device_name(device)
+  backend:set_sample_rate(48000)
+  backend:set_buffer_size(1024)
+  if AudioEngine:start(false) ~= 0 then steps.fail("the engine did not start") end
+end
+
+-- A new session in dir with one stereo track, "Track"; returns both.
+function steps.session_with_track(dir, name)
+  local s = create_session(dir, name, 48000)
+  if not s then steps.fail("no session") end
+  local tracks = s:new_audio_track(2, 2, nil, 1, "Track", ARDOUR.PresentationInfo.max_order,
+                                   ARDOUR.TrackMode.Normal, true)
+  if tracks:size() ~= 1 then steps.fail("no track") end
+  return s, tracks:front()
+end
+
+-- Ardour connects a new track's inputs to the capture ports on a thread of its own: an export
+-- started before that records silence.
+function steps.wait_for_inputs(track)
+  local function connected()
+    return track:input():audio(0):connected() and track:input():audio(1):connected()
+  end
+  for _ = 1, 250 do
+    if connected() then return end
+    ARDOUR.LuaAPI.usleep(20000)
+  end
+  if not connected() then steps.fail("the track's inputs were never connected") end
+end
+
+return steps
