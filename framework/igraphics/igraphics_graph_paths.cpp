@@ -48,7 +48,8 @@ bool IGraphics::FindDirectTarget(const IBlend* blend, DirectTarget& target) {
   if (clip->status != CAIRO_STATUS_SUCCESS) return false;
 
   const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
-  // Whole-pixel rectangles, as the frame makes them; any other clip is Cairo's to apply.
+  // Whole-pixel rectangles that fit an int, as the frame makes them; any other clip is Cairo's.
+  constexpr double kMaxEdge = 1 << 30;
   target.clip.clear();
   target.top = INT_MAX;
   target.bottom = INT_MIN;
@@ -56,7 +57,7 @@ bool IGraphics::FindDirectTarget(const IBlend* blend, DirectTarget& target) {
     const cairo_rectangle_t& r = clip->rectangles[i];
     const double edges[] = {r.x, r.y, r.x + r.width, r.y + r.height};
     for (double e : edges)
-      if (!(std::fabs(e) <= 4.0 * (width + height) + kMargin) || e != std::floor(e)) return false;
+      if (!(std::fabs(e) < kMaxEdge) || e != std::floor(e)) return false;
     const PixelRect p{int(edges[0]), int(edges[1]), int(edges[2]), int(edges[3])};
     target.clip.push_back(p);
     target.top = std::min(target.top, std::max(p.top, 0));
