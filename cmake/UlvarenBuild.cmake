@@ -22,15 +22,19 @@ endif()
 find_package(PkgConfig REQUIRED)
 
 # One static library from every source file of the calling folder (and of its subfolders with
-# RECURSE, for a subsystem grouped into folders of its own).
-#   ulvaren_add_library(name [RECURSE] [DEPS lib...])
+# RECURSE, for a subsystem grouped into folders of its own; EXCLUDE names subfolders that belong
+# to another target).
+#   ulvaren_add_library(name [RECURSE] [EXCLUDE folder...] [DEPS lib...])
 function(ulvaren_add_library name)
-  cmake_parse_arguments(ARG "RECURSE" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSE" "" "EXCLUDE;DEPS" ${ARGN})
   if(ARG_RECURSE)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   else()
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
+  foreach(folder ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -8,6 +8,9 @@
 namespace ulvaren::plugin {
 
 inline constexpr char kProductName[] = "Ulvaren";
+// The name as the editor writes it: the header's title while the host names no track, and the
+// logo's stand-in when the logo cannot be drawn.
+inline constexpr char kProductTitle[] = "ULVAREN";
 inline constexpr char kMakerName[] = "Halvorsk";
 inline constexpr char kVersionText[] = "0.4.11";
 // This product's key in the maker's update feed.

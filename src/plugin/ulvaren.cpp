@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "framework/igraphics/igraphics.h"
 #include "framework/igraphics/make_graphics.h"
 #include "framework/iplug/app_support_path.h"
 #include "framework/vst3/guard.h"
-#include "src/plugin/editor_logo.h"
-#include "src/plugin/editor_size.h"
-#include "src/plugin/parameter_table.h"
+#include "src/plugin/audio/settings_builders.h"
+#include "src/plugin/host/editor_size.h"
+#include "src/plugin/layout/editor_logo.h"
+#include "src/plugin/params/parameter_table.h"
+#include "src/plugin/params/width_decision.h"
 #include "src/plugin/product.h"
-#include "src/plugin/settings_builders.h"
+#include "src/updates/update_constants.h"
 
 using namespace ulvaren::plugin;
 
@@ -47,8 +50,8 @@ iplug::Config MakeConfig() {
 
 }  // namespace
 
-Ulvaren::Ulvaren(const iplug::InstanceInfo& info, MonotonicClock clock)
-    : IPlugVST3(info, MakeConfig()), mChain(clock) {
+Ulvaren::Ulvaren(const iplug::InstanceInfo& info, halvorsk::platform::MonotonicClock clock)
+    : IPlugVST3(info, MakeConfig()), mChain(std::move(clock)) {
   // The chain has made and prepared the three sections for 48 kHz; the parameters follow in
   // index order.
   InitParameters(*this, kBypass, kNode6Depth);
@@ -108,9 +111,18 @@ double Ulvaren::getGainReductionValueInDb() {
   return -static_cast<double>(mChain.Meters().TakeHostReduction());
 }
 
-float Ulvaren::GetMaxAttenuation() const {
-  return mChain.Analyzer().GetMaxAttenuationDb();
+float Ulvaren::GetMaxAttenuation() const { return mChain.Analyzer().GetMaxAttenuationDb(); }
+
+std::pair<std::string, std::string> Ulvaren::GetWidthDecision() const {
+  // Two integers the audio thread writes after each block, read without a lock: a stale pair
+  // shows for one frame at most.
+  return DescribeWidthDecision(mChain.GetLastOutputChannels(), GetParam(kWidthMode)->Int(),
+                               mChain.GetWidthDecidedMode());
 }
+
+bool Ulvaren::IsTruePeakOn() const { return IsOn(GetParam(kLimiterTruePeak)->Value()); }
+
+const char* Ulvaren::TitleText() const { return mTrackTitle.GetLength() > 0 ? mTrackTitle.Get() : kProductTitle; }
 
 std::string Ulvaren::GetCurrentPresetName() const {
   std::lock_guard lock(mPresetMutex);

@@ -2,11 +2,17 @@
 // Ulvaren, the module's one audio-effect class: one object per insert, holding the signal chain,
 // the state shared by the audio callback, the idle handler and the editor, and the parameters.
 //
-// Threads: ProcessBlock on the host's audio thread; OnReset where the host sets up or stops
-// processing (the latter maybe on the audio thread), never during ProcessBlock but maybe during
-// an idle tick; OnIdle, the state calls, the editor and the host's controller calls on the main
-// thread (the framework runs OnIdle under its host-call lock, so they never overlap);
-// getGainReductionValueInDb on whatever thread the host polls from.
+// Threads, in the vocabulary of framework/vst3/plug_vst3.h:
+//   [audio]           ProcessBlock and OnBypassedBlock, on the host's audio thread: no lock, no
+//                     allocation, no system call;
+//   [reset]           OnReset, under the processing lock only: never beside ProcessBlock, but
+//                     maybe beside a [host-call lock] step;
+//   [host-call lock]  the host's controller, state and view calls, every idle tick and the preset
+//                     operations, on whatever thread they come: they never overlap one another;
+//   [editor]          the editor's frames, events and controls, which hold the host-call lock too;
+//   [any]             any thread at any time.
+// The class's files follow its rooms: audio/ (the callback), host/ (idle tick, track, window),
+// state/ (chunk, presets), layout/ (the editor's content and its edits).
 
 #include <atomic>
 #include <cstdint>
@@ -18,40 +24,47 @@
 #include <vector>
 
 #include "framework/igraphics/icolor.h"
-#include "framework/igraphics/icontrol.h"
+#include "framework/igraphics/irect.h"
 #include "framework/iplug/wdl_string.h"
 #include "framework/vst3/gain_reduction.h"
 #include "framework/vst3/plug_vst3.h"
-#include "src/plugin/analyzer_reading.h"
-#include "src/plugin/host_track.h"
-#include "src/plugin/params.h"
-#include "src/plugin/preset_modified.h"
-#include "src/plugin/signal_chain.h"
+#include "src/platform/monotonic_clock.h"
+#include "src/plugin/audio/signal_chain.h"
+#include "src/plugin/host/host_track.h"
+#include "src/plugin/params/params.h"
+#include "src/plugin/state/preset_modified.h"
 #include "src/presets/preset_entry.h"
 #include "src/updates/update_check.h"
-#include "src/updates/update_constants.h"
 #include "src/updates/update_worker.h"
+
+namespace iplug::igraphics {
+class IGraphics;
+}  // namespace iplug::igraphics
 
 class Ulvaren final : public iplug::IPlugVST3, public Presonus::IGainReductionInfo {
  public:
-  // The clock times the pauses between blocks; tests give their own.
+  // Under the factory's creation lock. The clock times the pauses between blocks and the editor's
+  // meters and readouts; tests give their own.
   explicit Ulvaren(const iplug::InstanceInfo& info,
-                   ulvaren::plugin::MonotonicClock clock = ulvaren::plugin::SteadyClockNanoseconds);
+                   halvorsk::platform::MonotonicClock clock = halvorsk::platform::SteadyClockNanoseconds);
   ~Ulvaren() override;
 
   // --- VST 3 ------------------------------------------------------------------------------------
+  // [any]
   Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override;
   Steinberg::uint32 addRef() override { return IPlugVST3::addRef(); }
   Steinberg::uint32 release() override { return IPlugVST3::release(); }
-  // Looks for REAPER's host API in the context, then the framework's initialisation.
+  // [host-call lock] Looks for REAPER's host API in the context, then the framework's
+  // initialisation.
   Steinberg::tresult initialize(Steinberg::FUnknown* context) override;
-  // 0 while bypassed; else the largest reduction since the previous query, as negative dB.
+  // [any] 0 while bypassed; else the largest reduction since the previous query, as negative dB.
   double getGainReductionValueInDb() override;
 
   // --- Framework overrides ------------------------------------------------------------------------
-  void ProcessBlock(double** inputs, double** outputs, int nFrames) override;
-  void OnReset() override;
-  void OnBypassedBlock() override;
+  void ProcessBlock(double** inputs, double** outputs, int nFrames) override;  // [audio]
+  void OnBypassedBlock() override;                                             // [audio]
+  void OnReset() override;                                                     // [reset]
+  // [host-call lock]
   void OnIdle() override;
   bool SerializeState(iplug::IByteChunk& chunk) const override;
   int UnserializeState(const iplug::IByteChunk& chunk, int startPos) override;
@@ -63,22 +76,15 @@ class Ulvaren final : public iplug::IPlugVST3, public Presonus::IGainReductionIn
   // constrained size, without asking the host again. Nothing without an open editor.
   void OnParentWindowResize(int width, int height) override;
 
-  // --- For the editor and the preset store (main thread) ---------------------------------------
+  // --- Parameters as the editor and the preset operations change them [host-call lock] ----------
   // Sets a parameter from its plain value and tells the host, as an editor control does.
   void SetParameterFromEditor(int paramIdx, double plainValue);
   // Moves the other one of Limiter Threshold and Limiter Ceiling with an editor edit of paramIdx.
   void ApplyThresholdCeilingLink(int paramIdx);
   ulvaren::plugin::ParameterSnapshot GetParamValues() const;
-  // Editor thread: the analyser reading for the Smoother display, and its largest attenuation.
-  ulvaren::plugin::SmootherAnalyzerReading GetSmootherAnalyzerReading() { return mChain.Analyzer().Read(); }
-  float GetMaxAttenuation() const;
-  // The output meter's ceiling line: Limiter Ceiling in dB.
-  float GetCeilingDb() const { return static_cast<float>(GetParam(kLimiterCeiling)->Value()); }
-  std::string GetCurrentPresetName() const;
-  bool IsCurrentPresetModified() const { return mPresetState.IsModified(); }
 
-  // --- Preset operations: the preset bar's callbacks, and the idle tick's deferred save (main
-  // thread). Failures show a message box while the editor is open; listing never reports.
+  // --- Preset operations: the preset bar's callbacks, and the idle tick's deferred save ---------
+  // [host-call lock] Failures show a message box while the editor is open; listing never reports.
   std::vector<PresetEntry> ListPresets() const;  // sorted by name; empty when listing fails
   std::vector<std::string> ListPresetNames() const;
   void LoadPreset(const PresetEntry& entry);
@@ -89,9 +95,13 @@ class Ulvaren final : public iplug::IPlugVST3, public Presonus::IGainReductionIn
   void SavePresetAs(const std::string& name);
   void DeletePreset(const PresetEntry& entry);
   void DeletePresetByName(const std::string& name);
-  int GetAccentColorIndex() const { return mAccentColorIndex.load(std::memory_order_relaxed); }
+  bool IsCurrentPresetModified() const { return mPresetState.IsModified(); }
+  // [any]
+  std::string GetCurrentPresetName() const;
 
-  // --- Window scale and accent colour (main thread; ulvaren_window.cpp) --------------------------
+  // --- Window scale and accent colour [host-call lock] -------------------------------------------
+  // [any]
+  int GetAccentColorIndex() const { return mAccentColorIndex.load(std::memory_order_relaxed); }
   // An index outside 0..5 becomes 0; a change makes the next idle tick lay the editor out anew.
   void SetAccentColorIndex(int index);
   // The accent's row, or for "DAW color" the host's track colour brought to a luma of 47..200.
@@ -103,62 +113,46 @@ class Ulvaren final : public iplug::IPlugVST3, public Presonus::IGainReductionIn
   void SetWindowScale(float scale);
   // The settings menu's choice of a window scale.
   void OnWindowScaleChosen(float scale) { SetWindowScale(scale); }
-  // [main thread] The instance's update check; the update pill polls its published state.
-  halvorsk::updates::UpdateCheck* GetUpdateCheck() const { return mUpdateCheck.get(); }
+  // The track the host reported last: 0xRRGGBB or -1, and the header's title (empty: none).
   std::int32_t GetTrackColor() const { return mTrackColor; }
   const WDL_String& GetTrackTitle() const { return mTrackTitle; }
+
+  // --- What the editor's controls read and set [editor] ---------------------------------------
+  // The analyser reading for the Smoother display, and its largest attenuation (the CUT readout).
+  SmootherAnalyzerReading GetSmootherAnalyzerReading() { return mChain.Analyzer().Read(); }
+  float GetMaxAttenuation() const;
+  // The output meter's ceiling line: Limiter Ceiling in dB.
+  float GetCeilingDb() const { return static_cast<float>(GetParam(kLimiterCeiling)->Value()); }
+  // The decision readout's (label, value), from the latest block.
+  std::pair<std::string, std::string> GetWidthDecision() const;
+  // Limiter True Peak is on, which holds Lookahead on (the LOOKAHEAD pill's lock).
+  bool IsTruePeakOn() const;
+  // The DELTA latch; the audio thread reads it once per block.
   void SetDeltaView(bool on) { mDeltaView.store(on, std::memory_order_relaxed); }
   bool IsDeltaView() const { return mDeltaView.load(std::memory_order_relaxed); }
-  // Layout step (editor thread): the Smoother display over its place in the SMOOTHER panel, with
-  // the accent and the fine (grid) and tiny (node number) text styles; returns the control.
-  iplug::igraphics::IControl* AttachSmootherDisplay(iplug::igraphics::IGraphics* graphics,
-                                                    const iplug::igraphics::IColor& accent,
-                                                    const iplug::igraphics::IText& fine,
-                                                    const iplug::igraphics::IText& tiny);
-  // Layout steps (editor thread) for the SMOOTHER panel's small controls, each over its place,
-  // with the layout's named styles and colours; each returns the control. The node readout beside
-  // the title (readout dim, readout white, faint, readout entry); the CUT readout, attached before
-  // the display, whose last reading it shows (small dim, cut value); the DELTA latch (pill, accent);
-  // the node chips under the knobs (small white, accent, faint, white, dim).
-  iplug::igraphics::IControl* AttachNodeReadout(iplug::igraphics::IGraphics* graphics,
-                                                const iplug::igraphics::IText& readoutDim,
-                                                const iplug::igraphics::IText& readoutWhite,
-                                                const iplug::igraphics::IColor& faint,
-                                                const iplug::igraphics::IText& readoutEntry);
-  iplug::igraphics::IControl* AttachCutReadout(iplug::igraphics::IGraphics* graphics,
-                                               const iplug::igraphics::IText& smallDim,
-                                               const iplug::igraphics::IText& cutValue);
-  iplug::igraphics::IControl* AttachDeltaLatch(iplug::igraphics::IGraphics* graphics,
-                                               const iplug::igraphics::IText& pill,
-                                               const iplug::igraphics::IColor& accent);
-  iplug::igraphics::IControl* AttachNodeChips(iplug::igraphics::IGraphics* graphics,
-                                              const iplug::igraphics::IText& smallWhite,
-                                              const iplug::igraphics::IColor& accent,
-                                              const iplug::igraphics::IColor& faint,
-                                              const iplug::igraphics::IColor& white,
-                                              const iplug::igraphics::IColor& dim);
-  // Any thread: the width readouts of the latest block.
+  // The instance's update check; the update pill polls its published state under the check's lock.
+  halvorsk::updates::UpdateCheck* GetUpdateCheck() const { return mUpdateCheck.get(); }
+  // [any] The signal chain's readouts (width decision, meters, the analyser).
   const ulvaren::plugin::SignalChain& Chain() const { return mChain; }
-  // Editor thread: the decision readout's (label, value), from the latest block.
-  std::pair<std::string, std::string> GetWidthDecision() const;
-  // Editor thread: Limiter True Peak is on, which holds Lookahead on (the LOOKAHEAD pill's lock).
-  bool IsTruePeakOn() const;
 
  protected:
-  void OnTerminate() override;
+  void OnTerminate() override;  // [host-call lock]
 
  private:
+  // [host-call lock]
   iplug::IEditorView* MakeGraphics();
   // The open editor's graphics context, or null.
   iplug::igraphics::IGraphics* Editor() const;
   void SyncControls(int paramIdx);
   void ForgetShownTexts();
+  // The header's title: the track's, or the product's while the host names no track.
+  const char* TitleText() const;
+  // [editor] The whole editor, into a context without controls (layout/ulvaren_layout.cpp); its
+  // three section panels and their shades (layout/ulvaren_sections.cpp).
   void LayoutFunc(iplug::igraphics::IGraphics* graphics);
-  // The whole editor, into a context without controls (ulvaren_layout.cpp); its three section
-  // panels and their shades (ulvaren_sections.cpp).
   void LayoutUI(iplug::igraphics::IGraphics* graphics);
   void AttachSections(iplug::igraphics::IGraphics* graphics);
-  // The update pill's new rectangle (empty: no pill): the header's title makes room for it.
+  // [editor] The update pill's new rectangle (empty: no pill): the header's title makes room.
   void OnUpdatePillResized(const iplug::igraphics::IRECT& pill);
   // With an open editor: the shades, the LOOKAHEAD pill and its note follow a parameter's change.
   void UpdateSectionsForParam(int paramIdx);
@@ -177,25 +171,35 @@ class Ulvaren final : public iplug::IPlugVST3, public Presonus::IGainReductionIn
 
   // Members go in reverse order: the texts first, then the update worker (stopped and joined),
   // the preset state, and the chain with its Smoother last; the framework base after them.
+
+  // [audio] Process, [reset] Prepare, [any] its readouts.
   ulvaren::plugin::SignalChain mChain;
-  // Written by the limiter's preparation in OnReset, read by OnIdle.
+  // [reset] -> [host-call lock]: the Limiter's lookahead length, and that the latency changed and
+  // the host must be told at the next idle tick.
   std::atomic<int> mLimiterLatency{72};
-  // OnReset -> OnIdle: the latency changed and the host must be told.
   std::atomic<bool> mLatencyChanged{false};
-  // Editor thread -> audio thread, read once per block.
+  // [host-call lock] -> [audio], read once per block: the editor is open (feed its meters and
+  // display), and the DELTA latch ([editor]).
   std::atomic<bool> mEditorOpen{false};
   std::atomic<bool> mDeltaView{false};
-  std::int32_t mSelectedNode = 3;  // shared by the editor's node controls
+  // [editor] The node the SMOOTHER panel's node controls share; outlives every layout.
+  std::int32_t mSelectedNode = 3;
+  // [host-call lock] The link's last-seen Threshold and Ceiling, and whether the link is moving a
+  // parameter itself.
   double mLinkLastThreshold = 0.0;
   double mLinkLastCeiling = -0.3;
-  bool mLinkBusy = false;  // the link is moving a parameter itself
+  bool mLinkBusy = false;
+  // [host-call lock] The screen's scale as the open editor saw it last (1 before any opening).
   float mScreenScale = 1.0f;
 
-  mutable std::mutex mPresetMutex;  // guards mCurrentPresetName
+  // Guards mCurrentPresetName, so that GetCurrentPresetName may be called from [any]; its writers
+  // (preset operations, state restore) hold the host-call lock too. Held for a copy only.
+  mutable std::mutex mPresetMutex;
   std::string mCurrentPresetName;
+  // [host-call lock]
   ulvaren::plugin::PresetModifiedState mPresetState;
   std::optional<std::string> mPendingPresetName;  // saved at the next idle tick
-  std::int32_t mRestoredEditorWidth = 0;
+  std::int32_t mRestoredEditorWidth = 0;           // the size the latest restored chunk stored
   std::int32_t mRestoredEditorHeight = 0;
 
   // The worker is stopped and joined before anything above goes; the plug-in's reference to the
@@ -203,13 +207,17 @@ class Ulvaren final : public iplug::IPlugVST3, public Presonus::IGainReductionIn
   std::unique_ptr<halvorsk::updates::UpdateWorker> mUpdateWorker;
   std::shared_ptr<halvorsk::updates::UpdateCheck> mUpdateCheck;  // also read by the update pill
 
-  // 0..5; 5 follows the host's track colour. Written by exchange (menu, state restore).
+  // 0..5; 5 follows the host's track colour. [host-call lock] writes by exchange (menu, state
+  // restore), [any] reads.
   std::atomic<std::int32_t> mAccentColorIndex{5};
-  // The editor must be laid out again with a new accent colour; taken by the idle tick.
+  // The editor must be laid out again with a new accent colour; raised by the menu, a restore or
+  // a new track colour, taken by the idle tick ([host-call lock] on both sides).
   std::atomic<bool> mAccentColorChanged{false};
+  // [host-call lock] The track as the idle tick saw it last, and what the header and the status
+  // line show now (none: the title control not filled yet since the layout).
   std::int32_t mTrackColor = -1;
   WDL_String mTrackTitle;
-  std::optional<std::string> mTitleShown;  // what the header control shows; none: not filled yet
+  std::optional<std::string> mTitleShown;
   std::string mStatusText;
   ulvaren::plugin::ReaperHost mReaperHost;
 };

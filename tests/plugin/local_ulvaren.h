@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "src/plugin/state_chunk.h"
+#include "src/plugin/state/state_chunk.h"
 #include "src/plugin/ulvaren.h"
 #include "tests/host/component_handler.h"
 #include "tests/host/host_context.h"

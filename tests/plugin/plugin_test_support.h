@@ -2,8 +2,8 @@
 // A bare parameter list defined by the plug-in's own table, for the units that read parameters.
 
 #include "framework/iplug/editor_delegate.h"
-#include "src/plugin/parameter_table.h"
-#include "src/plugin/params.h"
+#include "src/plugin/params/parameter_table.h"
+#include "src/plugin/params/params.h"
 
 namespace ulvaren::plugin::test {
 

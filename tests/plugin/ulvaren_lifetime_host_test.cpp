@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "src/plugin/params.h"
+#include "src/plugin/params/params.h"
 #include "tests/plugin/ulvaren_host_fixture.h"
 
 namespace ulvaren_host {

@@ -3,7 +3,7 @@
 #include "framework/igraphics/make_graphics.h"
 #include "src/editor/controls/corner_scale_control.h"
 #include "src/editor/controls/pill_toggle_control.h"
-#include "src/plugin/editor_size.h"
+#include "src/plugin/host/editor_size.h"
 
 namespace x11test {
 

@@ -10,9 +10,9 @@
 
 #include "framework/igraphics/igraphics.h"
 #include "framework/vst3/plug_view.h"
+#include "src/editor/panels/limiter/output_meter_control.h"
+#include "src/plugin/layout/control_tags.h"
 #include "src/plugin/ulvaren.h"
-#include "src/editor/controls/limiter_panel/output_meter_control.h"
-#include "src/plugin/control_tags.h"
 #include "tests/host/component_handler.h"
 #include "tests/host/host_context.h"
 #include "tests/host/process_block.h"

@@ -9,7 +9,7 @@
 
 #include "framework/igraphics/igraphics.h"
 #include "framework/igraphics/text_entry.h"
-#include "src/editor/panels/node_readout_control.h"
+#include "src/editor/panels/smoother/node_readout_control.h"
 #include "tests/x11/ulvaren_window.h"
 
 // After everything else: Xlib's macros (None, Bool, Status) would break the headers above.

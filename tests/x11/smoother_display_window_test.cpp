@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "framework/igraphics/igraphics.h"
-#include "src/editor/panels/smoother_display_control.h"
+#include "src/editor/panels/smoother/smoother_display_control.h"
 #include "tests/x11/ulvaren_window.h"
 
 namespace x11test {

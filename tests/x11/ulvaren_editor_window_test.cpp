@@ -15,8 +15,8 @@
 #include "framework/igraphics/igraphics.h"
 #include "framework/igraphics/popup_menu_view.h"
 #include "framework/igraphics/stock_controls.h"
-#include "src/editor/settings_menu.h"
-#include "src/plugin/settings_menu_binding.h"
+#include "src/editor/menus/settings_menu.h"
+#include "src/plugin/layout/settings_menu_binding.h"
 #include "tests/x11/ulvaren_window.h"
 
 namespace x11test {

@@ -1,0 +1,46 @@
+#pragma once
+// The Limiter's gain-reduction meter: a vertical bar, 12 dB full scale, filled from the top down,
+// with a peak-hold marker and the held reduction as text under the label "GR". It takes no mouse
+// input and never reads the audio thread's values: the plug-in's idle tick (main thread) advances
+// its ballistics with the largest reduction since the previous tick and marks it dirty on a
+// change, so a steady or silent signal costs no drawing.
+
+#include <string>
+
+#include "framework/igraphics/icontrol.h"
+#include "src/editor/panels/limiter/meter_ballistics.h"
+#include "src/platform/monotonic_clock.h"
+
+namespace halvorsk::controls::limiter_panel {
+
+class ReductionMeterControl : public iplug::igraphics::IControl {
+ public:
+  // How the idle tick moves the meter: reduction in dB (positive) falls at this rate, never below 0.
+  static constexpr float kFallDbPerSecond = 30.0f;
+  static constexpr float kFloorDb = 0.0f;
+  // The reduction that fills the whole bar.
+  static constexpr float kFullScaleDb = 12.0f;
+
+  // bar lies inside bounds, with room below it for the label and the value text.
+  ReductionMeterControl(const iplug::igraphics::IRECT& bounds, const iplug::igraphics::IRECT& bar,
+                        const iplug::igraphics::IText& labelText, const iplug::igraphics::IText& valueText,
+                        halvorsk::platform::MonotonicClock clock = halvorsk::platform::SteadyClockNanoseconds);
+
+  void Draw(iplug::igraphics::IGraphics& g) override;
+
+  // The ballistic state the idle tick advances (with Now() as its time), starting at 0 dB held.
+  MeterBallistics& Meter() { return mMeter; }
+  const MeterBallistics& Meter() const { return mMeter; }
+  std::int64_t Now() const { return mClock(); }
+  const iplug::igraphics::IRECT& GetBarRect() const { return mBarRect; }
+
+ private:
+  iplug::igraphics::IRECT mBarRect;
+  iplug::igraphics::IText mLabelText;
+  iplug::igraphics::IText mValueText;
+  std::string mLabel = "GR";
+  halvorsk::platform::MonotonicClock mClock;
+  MeterBallistics mMeter;
+};
+
+}  // namespace halvorsk::controls::limiter_panel

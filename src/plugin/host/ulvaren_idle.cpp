@@ -1,0 +1,98 @@
+// The idle handler of Ulvaren [host-call lock]: the track, the accent's rebuild, the header's
+// title, a deferred preset save, the modified mark, the latency report, the status line and the
+// meters, every 20 ms on whatever thread the framework's idle timer runs.
+#include "framework/igraphics/igraphics.h"
+#include "framework/igraphics/stock_controls.h"
+#include "src/editor/styles/editor_styles.h"
+#include "src/plugin/audio/settings_builders.h"
+#include "src/plugin/handoff/limiter_meter_feed.h"
+#include "src/plugin/layout/control_tags.h"
+#include "src/plugin/product.h"
+#include "src/plugin/ulvaren.h"
+
+using namespace ulvaren::plugin;
+using iplug::igraphics::IGraphics;
+using iplug::igraphics::ITextControl;
+
+namespace {
+
+ITextControl* TextControl(IGraphics* ui, int tag) {
+  return ui != nullptr ? dynamic_cast<ITextControl*>(ui->GetControlWithTag(tag)) : nullptr;
+}
+
+}  // namespace
+
+void Ulvaren::OnIdle() {
+  IGraphics* ui = Editor();
+  if (ui != nullptr) mScreenScale = ui->GetPlatformWindowScale();
+  UpdateTrack();
+
+  // A changed accent colour lays the open editor out anew; closed, its next opening uses it.
+  if (mAccentColorChanged.exchange(false, std::memory_order_relaxed) && ui != nullptr) {
+    ui->RemoveAllControls();
+    if (mLayoutFunc) mLayoutFunc(ui);
+    SendCurrentParamValuesFromDelegate();
+    ui->SetAllControlsDirty();
+    ForgetShownTexts();
+  }
+  if (ITextControl* title = TextControl(ui, kCtrlTagTitle); title != nullptr && mTitleShown != mTrackTitle.Get()) {
+    title->SetStr(TitleText());
+    mTitleShown = mTrackTitle.Get();
+  }
+
+  if (mPendingPresetName) {
+    // Taken out first, so the save runs once whatever happens while its question is open.
+    const std::string name = std::move(*mPendingPresetName);
+    mPendingPresetName.reset();
+    SavePreset(name, true);
+    // The question's modal loop runs the host's events, which may have closed the editor.
+    ui = Editor();
+  }
+
+  // A restore, load or save may have named another preset (a host's restore tells the preset bar
+  // nothing else); a newly set modified mark changes its name too.
+  const bool snapshotTaken = mPresetState.IsSnapshotPending();
+  if ((mPresetState.Tick(GetParamValues(), !GetCurrentPresetName().empty()) || snapshotTaken) && ui != nullptr) {
+    ui->SetAllControlsDirty();
+  }
+
+  // The host's bypass needs nothing here: the framework's pass-through path asks the audio thread
+  // for a reset itself (OnBypassedBlock).
+  ReportLatency();
+
+  if (ui != nullptr) {
+    const int latency = GetLatency();
+    const std::string status = StatusText(latency);
+    if (ITextControl* line = TextControl(ui, kCtrlTagStatus); line != nullptr && status != mStatusText) {
+      line->SetText(line->GetText().WithFGColor(latency > 0 ? editor_styles::kStatusLatencyColor
+                                                            : editor_styles::kStatusColor));
+      line->SetStr(status.c_str());
+      mStatusText = status;
+    }
+    FeedLimiterMeters(*ui, mChain.Meters());
+  }
+}
+
+ChannelTrack Ulvaren::ChannelContextTrack() const { return {GetChannelName(), GetChannelIndex(), GetChannelColor()}; }
+
+void Ulvaren::UpdateTrack() {
+  const ChannelTrack channel = ChannelContextTrack();
+  if (mAccentColorIndex.load(std::memory_order_relaxed) == kAccentFollowsTrack) {
+    const std::int32_t rgb = TrackColor(mReaperHost, channel);
+    if (rgb != mTrackColor) {
+      mTrackColor = rgb;
+      mAccentColorChanged.store(true, std::memory_order_relaxed);
+    }
+  }
+  const std::string title = TrackTitle(mReaperHost, channel);
+  if (title != mTrackTitle.Get()) mTrackTitle.Set(title.c_str());
+}
+
+void Ulvaren::ReportLatency() {
+  const int latency = LatencyFor(ReadParameterValues(*this), mLimiterLatency.load(std::memory_order_relaxed));
+  // When the two differ the flag stays for the next tick, which reports the same latency again.
+  if (latency != GetLatency() || mLatencyChanged.exchange(false, std::memory_order_relaxed)) {
+    IPlugProcessor::SetLatency(latency);
+    SetLatency(latency);
+  }
+}

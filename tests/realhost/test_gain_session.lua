@@ -1,0 +1,54 @@
+-- Run by ardour7-lua: a headless session on the dummy backend with one stereo track carrying the
+-- plug-in; lists its parameters, sets its gain, plays the dummy's test tone through it, exports a
+-- 32-bit float WAV, then switches the plug-in's latency and reports what Ardour then knows of it.
+-- Settings come from the environment (see ardour_test_gain.sh).
+io.stdout:setvbuf("no")
+
+local steps = dofile(os.getenv("ULV_REALHOST_DIR") .. "/session_steps.lua")
+local fail = steps.fail
+
+local session_dir = os.getenv("ULV_SESSION_DIR")
+local export_dir = os.getenv("ULV_EXPORT_DIR")
+local plugin_name = os.getenv("ULV_PLUGIN_NAME")
+local gain_db = tonumber(os.getenv("ULV_GAIN_DB"))
+local preset = os.getenv("ULV_EXPORT_PRESET")
+local frames = 96000
+
+-- The dummy's "Sine Wave" device feeds a steady tone into every capture port.
+steps.start_engine("Sine Wave")
+local s, track = steps.session_with_track(session_dir, "realhost")
+
+local proc = ARDOUR.LuaAPI.new_plugin(s, plugin_name, ARDOUR.PluginType.VST3, "")
+if proc:isnil() then fail("plug-in not found: " .. plugin_name) end
+if track:add_processor_by_index(proc, 0, nil, true) ~= 0 then fail("could not add the plug-in") end
+local plugin = proc:to_plugininsert():plugin(0)
+print("PLUGIN " .. plugin:name())
+for i = 0, plugin:parameter_count() - 1 do
+  print(string.format("PARAM %d %s", i, plugin:parameter_label(i)))
+end
+if not ARDOUR.LuaAPI.set_processor_param(proc, 0, gain_db) then fail("could not set the gain") end
+
+-- Monitor the input, so the live tone passes through the plug-in during the export.
+track:monitoring_control():set_value(ARDOUR.MonitorChoice.MonitorInput, PBD.GroupControlDisposition.NoGroup)
+
+steps.wait_for_inputs(track)
+local export = s:simple_export()
+if not export:set_preset(preset) then fail("export preset not found") end
+export:set_folder(export_dir)
+export:set_name("realhost")
+export:set_range(0, frames)
+if not export:check_outputs() then fail("nothing to export") end
+if not export:run_export() then fail("export failed") end
+print("EXPORTED")
+
+-- The latency switch arrives on Ardour's audio thread (its only path for parameter changes) and
+-- Ardour offers no run loop while no editor is open: the new latency must still reach it.
+print("LATENCY BEFORE " .. proc:signal_latency())
+if not ARDOUR.LuaAPI.set_processor_param(proc, 1, 1) then fail("could not switch the latency") end
+for _ = 1, 100 do
+  if proc:signal_latency() ~= 0 then break end
+  ARDOUR.LuaAPI.usleep(20000)
+end
+print("LATENCY " .. proc:signal_latency())
+-- Closing a session after an export crashes this Ardour version: leave at once, export kept.
+os.exit(0)
