@@ -29,7 +29,7 @@
 #include "src/editor/panels/smoother/latch_button_control.h"
 #include "src/editor/panels/smoother/node_chips_control.h"
 #include "src/editor/panels/smoother/node_readout_control.h"
-#include "src/plugin/handoff/limiter_meter_feed.h"
+#include "src/plugin/layout/limiter_meter_feed.h"
 #include "src/plugin/handoff/meter_hand_off.h"
 #include "src/plugin/state/state_chunk.h"
 #include "src/plugin/ulvaren.h"

@@ -2,24 +2,37 @@
 // iplug::IPlugVST3: a plug-in built on the framework, served to VST 3 hosts as one object that is
 // component, processor and controller at once.
 //
-// What the plug-in gets (thread in brackets):
+// Threads. Every hook and member that two threads may touch carries one of these tags, here and
+// in the plug-ins built on this class:
+//   [audio]           the host's audio thread, inside process: no lock, no allocation, no
+//                     system call;
+//   [reset]           OnReset, under the processing lock only (see HostCallLock), on the thread
+//                     where the host sets up processing or stops it (its main or its audio
+//                     thread): never beside ProcessBlock or another OnReset, maybe beside a
+//                     [host-call lock] step;
+//   [host-call lock]  with the host-call lock held: the host's controller, state, view and
+//                     initialise calls and every idle tick, on whatever thread each comes; they
+//                     never overlap one another;
+//   [editor]          the editor's frames, events and controls, which run under the host-call
+//                     lock too: on the host's run loop, or on a thread of ours when it has none;
+//   [any]             any thread at any time: atomics, or a lock of the member's own.
+//
+// What the plug-in gets:
 //   parameters 0 .. NParams()-1 as host parameters of the same ids, plus the host's bypass
 //     parameter (id NParams()) that drives GetBypassed;
 //   buses and accepted arrangements from the configuration's channel I/O string;
 //   ProcessBlock [audio] on 64-bit blocks of at most GetBlockSize frames, after the block's
 //     parameter changes (OnParamChange with their offsets) and the bypass were applied;
-//   OnReset when the host sets up processing [main] and when it stops it [main or audio], under
-//     the processing lock only (see HostCallLock): it may overlap an idle tick or a UI step, never
-//     ProcessBlock or another OnReset;
-//   SetLatency [main] stores the latency and asks the host to read it again;
-//   OnIdle [main] every 20 ms: on the host's run loop when it offers one (the editor's frame
-//     first, then the host contexts), else on a thread of ours; under the host-call lock, so it
-//     never overlaps a main-thread host call or the editor, whatever thread it runs on;
+//   OnReset [reset] when the host sets up processing and when it stops it;
+//   SetLatency [host-call lock] stores the latency and asks the host to read it again;
+//   OnIdle [host-call lock] every 20 ms: on the host's run loop when it offers one (the editor's
+//     frame first, then the host contexts), else on a thread of ours;
 //   the idle timer is stopped and joined when the last reference goes, before the plug-in's
 //     own members are destroyed, whether or not the host called terminate;
-//   SerializeState / UnserializeState [main] for the host's state, followed by the bypass word;
-//   GetChannelName / GetChannelIndex / GetChannelColor [main] for the host's track;
-//   the editor through the make-graphics function, once the plug-in installs one.
+//   SerializeState / UnserializeState [host-call lock] for the host's state, followed by the
+//     bypass word;
+//   GetChannelName / GetChannelIndex / GetChannelColor [host-call lock] for the host's track;
+//   the editor [editor] through the make-graphics function, once the plug-in installs one.
 //
 // Every host call is caught: no exception reaches the host. A plug-in that adds interfaces
 // overrides queryInterface (answering them with Answer<I>, then calling IPlugVST3::queryInterface)
@@ -50,7 +63,8 @@ class IPlugVST3 : public IPlugAPIBase,
                   public Steinberg::Vst::IMidiMapping,
                   public Steinberg::Vst::ChannelContext::IInfoListener {
  public:
-  // [main] The instance starts with one reference, which the factory hands to the host.
+  // Under the factory's creation lock. The instance starts with one reference, which the factory
+  // hands to the host.
   IPlugVST3(const InstanceInfo& info, const Config& config);
   ~IPlugVST3() override;
 
@@ -59,20 +73,20 @@ class IPlugVST3 : public IPlugAPIBase,
   Steinberg::uint32 addRef() override;
   Steinberg::uint32 release() override;
 
-  // IMidiMapping [main]: no MIDI controller is mapped to any parameter.
+  // IMidiMapping [any]: no MIDI controller is mapped to any parameter.
   Steinberg::tresult getMidiControllerAssignment(Steinberg::int32 busIndex, Steinberg::int16 channel,
                                                  Steinberg::Vst::CtrlNumber midiControllerNumber,
                                                  Steinberg::Vst::ParamID* id) override;
-  // ChannelContext::IInfoListener [main]: keeps the track's name, index and colour.
+  // ChannelContext::IInfoListener [host-call lock]: keeps the track's name, index and colour.
   Steinberg::tresult setChannelContextInfos(Steinberg::Vst::IAttributeList* list) override;
 
   // --- Latency -------------------------------------------------------------------------------------
-  // [main, or an idle tick] Sets the framework's latency and asks the host to read it again
-  // (restartComponent with kLatencyChanged). From the audio thread and in OnReset, call
+  // [host-call lock] Sets the framework's latency and asks the host to read it again
+  // (restartComponent with kLatencyChanged). In [audio] and [reset], call
   // IPlugProcessor::SetLatency instead, which only stores it.
   void SetLatency(int samples);
 
-  // --- Host-side calls of the framework [main] ------------------------------------------------
+  // --- Host-side calls of the framework [host-call lock] -------------------------------------
   void BeginInformHostOfParamChange(int paramIdx) override;
   void InformHostOfParamChange(int paramIdx, double normalizedValue) override;
   void EndInformHostOfParamChange(int paramIdx) override;
@@ -82,7 +96,7 @@ class IPlugVST3 : public IPlugAPIBase,
   // The id of the host's bypass parameter.
   Steinberg::Vst::ParamID BypassParamID() const { return static_cast<Steinberg::Vst::ParamID>(NParams()); }
 
-  // [idle tick] Runs with the host-call lock held, never with the processing lock.
+  // [host-call lock] The idle tick, never with the processing lock.
   void OnTimerTick() override;
 
  protected:
@@ -115,7 +129,7 @@ class IPlugVST3 : public IPlugAPIBase,
   // A view while the plug-in has an editor and a make-graphics function; else null.
   Steinberg::IPlugView* CreateEditor() override;
 
-  // Held by every host call that reaches the plug-in's main-thread state, by every idle tick
+  // Held by every host call that reaches the plug-in's own state, by every idle tick
   // (message boxes, file writes and all) and by the editor's frames and events. No call that a
   // host may make on its audio thread (process, setProcessing) ever takes it.
   std::recursive_mutex& HostCallLock() { return mHostCallLock; }
@@ -124,10 +138,10 @@ class IPlugVST3 : public IPlugAPIBase,
   friend class vst3::EditorPlugView;
 
   void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
-  // [main] The idle timer on the best place there is now: the editor frame's run loop, the
-  // hosts' run loop, else our own thread.
+  // [host-call lock] The idle timer on the best place there is now: the editor frame's run loop,
+  // the hosts' run loop, else our own thread.
   void ChooseIdleTimer();
-  // [main] Called by the editor view.
+  // [host-call lock] Called by the editor view.
   void ViewAttached(vst3::EditorPlugView* view, Steinberg::Linux::IRunLoop* frameLoop);
   void ViewRemoved(vst3::EditorPlugView* view);
 
@@ -140,7 +154,7 @@ class IPlugVST3 : public IPlugAPIBase,
   vst3::RunLoopTimerSource mFrameLoopTimer;
   vst3::RunLoopTimerSource mHostLoopTimer;
   vst3::BackgroundTimerSource mBackgroundTimer{mHostCallLock};
-  // The view whose editor is open, or null. Main thread.
+  // [host-call lock] The view whose editor is open, or null.
   vst3::EditorPlugView* mOpenView = nullptr;
   // Between the first initialize and the last terminate: the idle timer should run.
   bool mIdleWanted = false;

@@ -1,7 +1,7 @@
 #pragma once
 // CornerScaleControl: the grip in the window's bottom-right corner. Dragging it rescales the
 // editor between 0.75x and 2x (the design size stays; only the draw scale changes), a double-click
-// returns to 1x, and the diagonal sizing cursor shows while the pointer is over it. UI thread only.
+// returns to 1x, and the diagonal sizing cursor shows while the pointer is over it. [editor] only.
 
 #include "framework/igraphics/icontrol.h"
 

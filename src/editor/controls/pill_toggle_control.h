@@ -1,7 +1,7 @@
 #pragma once
 // PillToggleControl: a pill-shaped on/off switch bound to a two-state parameter (Bypass, the
 // sections' ACTIVE switches, TRUE PEAK, LOOKAHEAD). A round-ended back with an outline, a dot at
-// the left and the state's text. UI thread only.
+// the left and the state's text. [editor] only.
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // How the preset bar reaches the preset store: six calls that the editor binds to the plug-in.
 // An empty member makes the bar skip that step. Names are UTF-8 byte strings, compared byte for
-// byte. Every member is called on the editor's thread, from the bar's drawing and mouse handlers.
+// byte. Every member is called [editor], from the bar's drawing and mouse handlers.
 
 #include <functional>
 #include <string>

@@ -5,7 +5,7 @@
 // menu, saves over the current preset, saves under a typed name, deletes the current preset on a
 // second click, and opens the settings menu from its right end. It knows nothing of files: it
 // works through PresetBarCallbacks and the menu callback. Bound to no parameter, it takes every
-// mouse button alike. Editor thread only.
+// mouse button alike. [editor] only.
 
 #include <functional>
 #include <string>

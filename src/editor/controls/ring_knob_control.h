@@ -1,6 +1,6 @@
 #pragma once
 // RingKnobControl: the framework's vector knob with the whole travel a1..a2 drawn as a faint ring
-// under its value arc, so the range shows at any value. UI thread only.
+// under its value arc, so the range shows at any value. [editor] only.
 
 #include "framework/igraphics/ivknob_control.h"
 

@@ -2,7 +2,7 @@
 // TypedCaptionControl: the value caption under a knob. It shows the parameter's display text on a
 // transparent back, in the entry style's colour while the mouse is over it; a left click opens a
 // text field over it, pre-filled with the shown text, and the typed number becomes the value.
-// UI thread only.
+// [editor] only.
 
 #include "framework/igraphics/stock_controls.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Values typed by the user into a caption or readout, and the one way every control of a
-// parameter is made to show a value set elsewhere. UI thread only.
+// parameter is made to show a value set elsewhere. [editor] only.
 
 #include "framework/igraphics/icontrol.h"
 

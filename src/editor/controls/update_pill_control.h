@@ -2,7 +2,7 @@
 // The update pill: "<version> AVAILABLE" in a rounded pill at the right of its rectangle while the
 // update check publishes a newer version, opening the release page when clicked; nothing drawn
 // and no clicks taken otherwise. It polls the check at every frame through IsDirty and tells the
-// layout whenever the pill's rectangle changes, so the title beside it can make room. UI thread;
+// layout whenever the pill's rectangle changes, so the title beside it can make room. [editor];
 // the check's lock is held only inside its accessors, never while measuring or drawing.
 
 #include <cstdint>

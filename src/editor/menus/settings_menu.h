@@ -1,7 +1,7 @@
 #pragma once
 // The settings menu: six accent colours, four window scales, the update check's switch and the
 // version line, rebuilt at every opening so its check marks show that moment's state. It reaches
-// the plug-in only through its callbacks. UI thread.
+// the plug-in only through its callbacks. [editor].
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 // The update check's two items in the editor's settings menu: "Check for updates" with a check
-// mark while the check is on, and the separator after it. Main thread.
+// mark while the check is on, and the separator after it. [editor]
 
 #include <functional>
 

@@ -5,8 +5,8 @@
 #include "framework/igraphics/stock_controls.h"
 #include "src/editor/styles/editor_styles.h"
 #include "src/plugin/audio/settings_builders.h"
-#include "src/plugin/handoff/limiter_meter_feed.h"
 #include "src/plugin/layout/control_tags.h"
+#include "src/plugin/layout/limiter_meter_feed.h"
 #include "src/plugin/product.h"
 #include "src/plugin/ulvaren.h"
 

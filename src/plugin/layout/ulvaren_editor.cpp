@@ -4,7 +4,7 @@
 
 #include "framework/igraphics/igraphics.h"
 #include "src/editor/controls/typed_value.h"
-#include "src/plugin/handoff/limiter_meter_feed.h"
+#include "src/plugin/layout/limiter_meter_feed.h"
 #include "src/plugin/params/threshold_ceiling_link.h"
 #include "src/plugin/ulvaren.h"
 

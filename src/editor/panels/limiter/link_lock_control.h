@@ -3,7 +3,7 @@
 // parameter: closed and filled in the accent with two link marks while linked, open and dim
 // (brighter under the mouse) while not. A press toggles the parameter; the layer brackets the
 // press with the host gesture, and a double-click, which the layer takes as a second press of its
-// own, toggles twice. What the link does to the two knobs is the plug-in's. Main thread.
+// own, toggles twice. What the link does to the two knobs is the plug-in's. [editor]
 
 #include "framework/igraphics/icontrol.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The fall, peak hold and change detection both Limiter meters use. The idle tick (main thread)
+// The fall, peak hold and change detection both Limiter meters use. The idle tick ([host-call lock])
 // advances a meter's state about every 20 ms with the largest level since the previous tick; the
 // time step is measured, never assumed, so a late tick falls by the time that really passed.
 

@@ -10,6 +10,7 @@
 namespace halvorsk::controls::limiter_panel {
 namespace {
 
+using halvorsk::platform::MonotonicClock;
 using iplug::igraphics::IColor;
 using iplug::igraphics::IRECT;
 
@@ -38,9 +39,10 @@ OutputMeterControl::OutputMeterControl(const IRECT& bounds, const IRECT& bar, co
                                        const iplug::igraphics::IText& labelText,
                                        const iplug::igraphics::IText& valueText,
                                        const iplug::igraphics::IText& tickText, std::function<float()> ceilingDb,
-                                       halvorsk::platform::MonotonicClock clock)
+                                       MonotonicClock clock)
     : IControl(bounds), mBarRect(bar), mAccent(accent), mLabelText(labelText), mValueText(valueText),
-      mTickText(tickText), mClock(clock ? std::move(clock) : halvorsk::platform::MonotonicClock(halvorsk::platform::SteadyClockNanoseconds)) {
+      mTickText(tickText),
+      mClock(clock ? std::move(clock) : MonotonicClock(halvorsk::platform::SteadyClockNanoseconds)) {
   mIgnoreMouse = true;
   mConfig.ceilingFunc = std::move(ceilingDb);
   mMeter.value = kFloorDb;

@@ -2,7 +2,7 @@
 // The Limiter's output meter: a vertical bar over 30 dB, filled from the bottom up in the accent,
 // with a peak-hold line, a dashed line at the Limiter's ceiling, tick labels at 0, −12 and −24 dB
 // and the held level as text under the label "OUT". It takes no mouse input and never reads the
-// audio thread's values: the plug-in's idle tick (main thread) hands it the largest output peak
+// audio thread's values: the plug-in's idle tick ([host-call lock]) hands it the largest output peak
 // since the previous tick through UpdateLevels, and it asks for a redraw only when the level, the
 // hold or the ceiling moved.
 
@@ -24,11 +24,12 @@ class OutputMeterControl : public iplug::igraphics::IControl {
   OutputMeterControl(const iplug::igraphics::IRECT& bounds, const iplug::igraphics::IRECT& bar,
                      const iplug::igraphics::IColor& accent, const iplug::igraphics::IText& labelText,
                      const iplug::igraphics::IText& valueText, const iplug::igraphics::IText& tickText,
-                     std::function<float()> ceilingDb, halvorsk::platform::MonotonicClock clock = halvorsk::platform::SteadyClockNanoseconds);
+                     std::function<float()> ceilingDb,
+                     halvorsk::platform::MonotonicClock clock = halvorsk::platform::SteadyClockNanoseconds);
 
   void Draw(iplug::igraphics::IGraphics& g) override;
 
-  // Main thread: the largest output sample magnitude since the previous call (linear, 1 = 0 dBFS).
+  // [host-call lock] The largest output sample magnitude since the previous call (linear, 1 = 0 dBFS).
   void UpdateLevels(float peak);
 
   const MeterBallistics& Meter() const { return mMeter; }

@@ -7,6 +7,7 @@
 namespace halvorsk::controls::limiter_panel {
 namespace {
 
+using halvorsk::platform::MonotonicClock;
 using iplug::igraphics::IColor;
 using iplug::igraphics::IRECT;
 
@@ -24,9 +25,9 @@ constexpr float kValueHalfWidth = 20.0f;
 
 ReductionMeterControl::ReductionMeterControl(const IRECT& bounds, const IRECT& bar,
                                              const iplug::igraphics::IText& labelText,
-                                             const iplug::igraphics::IText& valueText, halvorsk::platform::MonotonicClock clock)
+                                             const iplug::igraphics::IText& valueText, MonotonicClock clock)
     : IControl(bounds), mBarRect(bar), mLabelText(labelText), mValueText(valueText),
-      mClock(clock ? std::move(clock) : halvorsk::platform::MonotonicClock(halvorsk::platform::SteadyClockNanoseconds)) {
+      mClock(clock ? std::move(clock) : MonotonicClock(halvorsk::platform::SteadyClockNanoseconds)) {
   mIgnoreMouse = true;
   mMeter.lastNs = mClock();
 }

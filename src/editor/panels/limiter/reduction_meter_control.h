@@ -1,7 +1,7 @@
 #pragma once
 // The Limiter's gain-reduction meter: a vertical bar, 12 dB full scale, filled from the top down,
 // with a peak-hold marker and the held reduction as text under the label "GR". It takes no mouse
-// input and never reads the audio thread's values: the plug-in's idle tick (main thread) advances
+// input and never reads the audio thread's values: the plug-in's idle tick ([host-call lock]) advances
 // its ballistics with the largest reduction since the previous tick and marks it dirty on a
 // change, so a steady or silent signal costs no drawing.
 

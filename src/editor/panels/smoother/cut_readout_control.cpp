@@ -9,6 +9,9 @@
 
 namespace smoother_panel {
 
+using halvorsk::controls::kMaxFrameStepSeconds;
+using halvorsk::controls::StepSeconds;
+
 using namespace iplug::igraphics;
 
 namespace {
@@ -32,7 +35,7 @@ CutReadoutControl::CutReadoutControl(const IRECT& bounds, const IText& labelText
 
 void CutReadoutControl::Advance(float valueDb) {
   const std::int64_t now = mClock ? mClock() : mLastDrawNs;
-  const auto dt = static_cast<float>(halvorsk::controls::StepSeconds(mLastDrawNs, now, halvorsk::controls::kMaxFrameStepSeconds));
+  const auto dt = static_cast<float>(StepSeconds(mLastDrawNs, now, kMaxFrameStepSeconds));
   mLastDrawNs = now;
   mHoldSeconds += dt;
   if (valueDb >= mShownDb) {

@@ -2,7 +2,7 @@
 // smoother_panel::CutReadoutControl: "CUT" over the Smoother's largest attenuation in dB. The value
 // shown jumps up at once, holds its peak for 1.5 s and then falls towards the current value at a
 // rate of 6 a second (a tenth of the gap per frame at 60 frames a second), by the monotonic clock.
-// Read-only: it ignores the mouse. UI thread only.
+// Read-only: it ignores the mouse. [editor] only.
 
 #include <cstdint>
 #include <functional>

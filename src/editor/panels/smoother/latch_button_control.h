@@ -3,7 +3,7 @@
 // (the plug-in's DELTA view) through a getter and a setter instead of a parameter. Lit, it is
 // filled with the accent; any button sets the opposite of what the getter says, and the next
 // frame shows it. Without a getter it draws unlit; without either function it ignores clicks.
-// UI thread only.
+// [editor] only.
 
 #include <functional>
 #include <string>

@@ -5,7 +5,7 @@
 // double-click on an unselected chip selects it and then switches it, as two clicks would.
 // Bound to no parameter, it is asked at every frame whether the nodes it shows moved (the host
 // changes them without telling it) and redrawn when they did: twelve antialiased outlines and
-// fills cost more at the larger window scales than a frame can give them every time. UI thread only.
+// fills cost more at the larger window scales than a frame can give them every time. [editor] only.
 //
 // The chips fill the row the control is given, which is also where it takes the mouse; it draws a
 // little beyond the row, so that the selected chip's ring and the outlines' outer halves are not

@@ -2,7 +2,7 @@
 // The base of the editor's node controls (the Smoother display, the node chips, the node readout):
 // a control bound to no parameter that reads and writes the six Smoother nodes' parameters itself,
 // through the editor delegate, and shares the selected node with the other node controls. Every
-// value it sends sits inside a host gesture of that parameter. UI thread only.
+// value it sends sits inside a host gesture of that parameter. [editor] only.
 
 #include <array>
 

@@ -3,7 +3,7 @@
 // selected node's frequency, threshold, Q and depth. The field under the mouse is outlined; a left
 // click on a field opens a text entry over it, and the number typed there becomes the value, one
 // complete host gesture. Bound to no parameter: it reads the node when it draws, every frame.
-// UI thread only.
+// [editor] only.
 
 #include <array>
 #include <string>

@@ -7,12 +7,14 @@
 
 namespace smoother_panel {
 
+using halvorsk::controls::kMaxFrameStepSeconds;
+using halvorsk::controls::StepSeconds;
+
 PeakHold::PeakHold(halvorsk::platform::MonotonicClock clock) : mClock(std::move(clock)) { mLevels.fill(kFloorDb); }
 
 void PeakHold::Update(const SmootherAnalyzerReading& reading) {
   const std::int64_t now = mClock ? mClock() : 0;
-  const double step = mHasFrame ? halvorsk::controls::StepSeconds(mLastFrameNs, now, halvorsk::controls::kMaxFrameStepSeconds)
-                                : kFirstStepSeconds;
+  const double step = mHasFrame ? StepSeconds(mLastFrameNs, now, kMaxFrameStepSeconds) : kFirstStepSeconds;
   mLastFrameNs = now;
   mHasFrame = true;
 

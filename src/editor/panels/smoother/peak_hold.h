@@ -2,7 +2,7 @@
 // The analyser curve with a falling peak: each band rises at once to a louder reading and falls
 // at 36 dB a second (0.6 dB per frame at 60 frames a second) towards a quieter one. The fall
 // follows the monotonic clock, not the frame count, so a slow host timer or a modal loop's extra
-// frames do not change its speed. UI thread only.
+// frames do not change its speed. [editor] only.
 
 #include <array>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // drag to move, Alt-drag for Q, Ctrl-drag for depth, Shift-click to switch, double-click to reset,
 // the wheel for Q, a right click for the popup with its Q and DEPTH sliders.
 //
-// UI thread only. The control pulls a reading on every frame (it is always dirty) and knows the
+// [editor] only. The control pulls a reading on every frame (it is always dirty) and knows the
 // plug-in only through its two functions and the node parameters' indices.
 
 #include <array>

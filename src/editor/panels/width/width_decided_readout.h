@@ -1,7 +1,7 @@
 #pragma once
 // width_panel::DecidedReadoutControl: one line telling what the Width section decided, a dim
 // label and a bright value centred together as one line. Read-only: it ignores the mouse, so
-// whatever lies beneath stays usable. UI thread only.
+// whatever lies beneath stays usable. [editor] only.
 
 #include <functional>
 #include <string>

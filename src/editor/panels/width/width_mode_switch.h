@@ -1,6 +1,6 @@
 #pragma once
 // width_panel::ModeSwitchControl: the Width Mode switch, three capsules stacked top to bottom,
-// AUTO / STEREO / MONO; the selected one is filled and outlined in the accent. UI thread only.
+// AUTO / STEREO / MONO; the selected one is filled and outlined in the accent. [editor] only.
 
 #include <array>
 

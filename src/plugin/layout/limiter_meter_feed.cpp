@@ -1,4 +1,4 @@
-#include "src/plugin/handoff/limiter_meter_feed.h"
+#include "src/plugin/layout/limiter_meter_feed.h"
 
 #include <algorithm>
 
