@@ -22,7 +22,7 @@ std::optional<std::string> ReadSmallFile(const std::filesystem::path& path);
 
 // Writes bytes to target + ".partial", then renames that over the target. Creates missing parent
 // folders. On failure: false, error = "could not write " + the target path, the target untouched
-// and no temporary left. Meant for one writer per target at a time (the host's main thread).
+// and no temporary left. Meant for one writer per target at a time (the plug-in's [host-call lock] steps).
 bool WriteFileAtomically(const std::filesystem::path& target, const std::string& bytes, std::string& error);
 
 // As WriteFileAtomically, without an error text, through a temporary named after the target with

@@ -1,6 +1,6 @@
 #pragma once
 // Where presets live and what their files are called. A preset's file name is derived from its
-// name once, when it is first written; the name inside the file stays its identity. Main thread.
+// name once, when it is first written; the name inside the file stays its identity. [host-call lock]
 
 #include <cstddef>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // The preset store: a folder of small text files, one preset each, with no index and no cache.
 // Every file holds three lines ended by a line feed: the header, "name=" + the name (line breaks
 // made spaces) and "state=" + the state chunk in base64. The store never looks inside the chunk.
-// Main thread only; every instance and process of the product shares the one folder.
+// [host-call lock] only; every instance and process of the product shares the one folder.
 
 #include <cstdint>
 #include <filesystem>

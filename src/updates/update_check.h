@@ -2,9 +2,10 @@
 // The update check of one plug-in instance: fetches the maker's feed at most once per
 // kCheckIntervalSeconds for all the maker's plug-ins of one user together (through the shared cache
 // file), honours the shared "updates-off" marker, and publishes a newer version for the editor.
-// The plug-in creates it on the main thread; the update worker runs Check and Refresh; the update
-// pill reads the published state. mMutex guards only the published state and is never held during
-// file or network work.
+// Threads: [owner] is the plug-in that holds the check (its construction, its [host-call lock] and
+// [editor] steps such as the settings menu, its destruction; never two at once); [update worker]
+// runs Check and Refresh; [any] reads the published state (the update pill). mMutex guards only the
+// published state and is never held during file or network work.
 
 #include <atomic>
 #include <cstdint>
@@ -47,7 +48,7 @@ class UpdateCheck {
     std::function<bool()> mayCheck;       // asked before each check; empty: DefaultMayCheck
   };
 
-  // [main thread] Fills the empty functions with their defaults, applies HALVORSK_UPDATES_URL and
+  // [owner] Fills the empty functions with their defaults, applies HALVORSK_UPDATES_URL and
   // publishes what the cache already knows (Refresh).
   explicit UpdateCheck(Options options);
   UpdateCheck(const UpdateCheck&) = delete;
@@ -58,22 +59,22 @@ class UpdateCheck {
   // new time is stored before the fetch; a folder that cannot be written never leads to a fetch.
   void Check();
 
-  // [any thread] Ends a fetch that runs now within 50 ms, and every later Check at once; the run
+  // [any] Ends a fetch that runs now within 50 ms, and every later Check at once; the run
   // that was stopped publishes nothing (RunUpdateTask skips its Refresh). For the worker's Stop.
   void RequestStop() { mStopRequested.store(true, std::memory_order_relaxed); }
   bool StopRequested() const { return mStopRequested.load(std::memory_order_relaxed); }
 
-  // [update worker; main thread] Publishes the state of the files: enabled while the marker is
+  // [update worker, owner] Publishes the state of the files: enabled while the marker is
   // absent, and then the newer version that the cached feed names. Counts every change.
   void Refresh();
 
-  // [main thread] The image of the marker at the last Refresh.
+  // [owner] The image of the marker at the last Refresh.
   bool IsEnabled() const;
 
-  // [main thread] Removes or writes the marker (for every instance sharing the folder), then Refresh.
+  // [owner] Removes or writes the marker (for every instance sharing the folder), then Refresh.
   void SetEnabled(bool on);
 
-  // [any thread] Published state, each read under mMutex. A reader compares ChangeCount with the
+  // [any] Published state, each read under mMutex. A reader compares ChangeCount with the
   // value it saw last and copies Available only when it moved.
   std::int32_t ChangeCount() const;
   std::optional<AvailableUpdate> Available() const;
@@ -93,7 +94,7 @@ class UpdateCheck {
   std::filesystem::path MarkerPath() const;
 
   Options mOptions;  // constant after construction, so both threads read it without a lock
-  std::atomic<bool> mStopRequested{false};  // main thread -> update worker
+  std::atomic<bool> mStopRequested{false};  // [owner] -> [update worker]
   mutable std::mutex mMutex;
   std::optional<AvailableUpdate> mAvailable;
   bool mEnabled = true;

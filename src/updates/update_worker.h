@@ -2,7 +2,8 @@
 // The background thread of one plug-in instance that drives its update check: after a start delay
 // with a random part it runs its task at once, then again whenever the period has passed since the
 // end of the previous run, waking at every poll step to see whether it is time or it must stop.
-// The plug-in's main thread constructs and destroys it; everything else runs on the worker thread.
+// Threads as in update_check.h: its [owner] constructs, stops and destroys it; everything else runs
+// on the worker thread.
 
 #include <condition_variable>
 #include <cstdint>
@@ -54,18 +55,18 @@ struct UpdateWorkerTiming {
 
 class UpdateWorker {
  public:
-  // [main thread] Starts the thread. startDelayMs is the fixed part of the start delay. interrupt,
+  // [owner] Starts the thread. startDelayMs is the fixed part of the start delay. interrupt,
   // when given, is what Stop calls to make a running task return soon (ending its transfer).
   UpdateWorker(std::int64_t startDelayMs, std::function<void()> task);
   UpdateWorker(std::int64_t startDelayMs, std::function<void()> task, UpdateWorkerTiming timing);
   UpdateWorker(std::int64_t startDelayMs, std::function<void()> task, std::function<void()> interrupt,
                UpdateWorkerTiming timing);
-  // [main thread] Stop, then the task (and what it holds) goes.
+  // [owner] Stop, then the task (and what it holds) goes.
   ~UpdateWorker();
   UpdateWorker(const UpdateWorker&) = delete;
   UpdateWorker& operator=(const UpdateWorker&) = delete;
 
-  // [main thread] Ends the thread and joins it: at once from the start delay or a wait; a running
+  // [owner] Ends the thread and joins it: at once from the start delay or a wait; a running
   // task is interrupted (when the worker has an interrupt) or finished first, and none follows it.
   void Stop();
 
@@ -83,7 +84,7 @@ class UpdateWorker {
   std::function<void()> mTask;
   std::function<void()> mInterrupt;
   UpdateWorkerTiming mTiming;
-  // Main thread (Stop) and worker (waits): mStop is read and written only under mMutex, and mMutex
+  // [owner] (Stop) and the worker (waits): mStop is read and written only under mMutex, and mMutex
   // is never held while the task runs, so Stop waits only in the join.
   std::mutex mMutex;
   std::condition_variable mWake;
@@ -98,7 +99,7 @@ struct RunUpdateTask {
   void operator()() const;
 };
 
-// [main thread] The plug-in's worker for its check: RunUpdateTask after the start delay, and a
+// [owner] The plug-in's worker for its check: RunUpdateTask after the start delay, and a
 // Stop that ends a running fetch at once (UpdateCheck::RequestStop), so that releasing an instance
 // never waits for the network.
 std::unique_ptr<UpdateWorker> StartUpdateWorker(std::shared_ptr<UpdateCheck> check,

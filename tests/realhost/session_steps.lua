@@ -40,4 +40,28 @@ function steps.wait_for_inputs(track)
   if not connected() then steps.fail("the track's inputs were never connected") end
 end
 
+-- Exports the first frames of the session through the named export preset as dir/name.wav, then
+-- says so; the test reads the file.
+function steps.export(s, preset, dir, name, frames)
+  local export = s:simple_export()
+  if not export:set_preset(preset) then steps.fail("export preset not found") end
+  export:set_folder(dir)
+  export:set_name(name)
+  export:set_range(0, frames)
+  if not export:check_outputs() then steps.fail("nothing to export") end
+  if not export:run_export() then steps.fail("export failed") end
+  print("EXPORTED")
+end
+
+-- Waits up to 2 s for a latency to reach Ardour (a plug-in's report arrives at its idle tick),
+-- prints it and leaves: closing a session after an export crashes this Ardour version.
+function steps.report_latency_and_leave(proc)
+  for _ = 1, 100 do
+    if proc:signal_latency() ~= 0 then break end
+    ARDOUR.LuaAPI.usleep(20000)
+  end
+  print("LATENCY " .. proc:signal_latency())
+  os.exit(0)
+end
+
 return steps

@@ -32,23 +32,10 @@ if not ARDOUR.LuaAPI.set_processor_param(proc, 0, gain_db) then fail("could not 
 track:monitoring_control():set_value(ARDOUR.MonitorChoice.MonitorInput, PBD.GroupControlDisposition.NoGroup)
 
 steps.wait_for_inputs(track)
-local export = s:simple_export()
-if not export:set_preset(preset) then fail("export preset not found") end
-export:set_folder(export_dir)
-export:set_name("realhost")
-export:set_range(0, frames)
-if not export:check_outputs() then fail("nothing to export") end
-if not export:run_export() then fail("export failed") end
-print("EXPORTED")
+steps.export(s, preset, export_dir, "realhost", frames)
 
 -- The latency switch arrives on Ardour's audio thread (its only path for parameter changes) and
 -- Ardour offers no run loop while no editor is open: the new latency must still reach it.
 print("LATENCY BEFORE " .. proc:signal_latency())
 if not ARDOUR.LuaAPI.set_processor_param(proc, 1, 1) then fail("could not switch the latency") end
-for _ = 1, 100 do
-  if proc:signal_latency() ~= 0 then break end
-  ARDOUR.LuaAPI.usleep(20000)
-end
-print("LATENCY " .. proc:signal_latency())
--- Closing a session after an export crashes this Ardour version: leave at once, export kept.
-os.exit(0)
+steps.report_latency_and_leave(proc)

@@ -46,18 +46,5 @@ track:trim_control():set_value(10 ^ (tonumber(os.getenv("ULV_TRIM_DB") or "0") /
 
 track:monitoring_control():set_value(ARDOUR.MonitorChoice.MonitorInput, PBD.GroupControlDisposition.NoGroup)
 steps.wait_for_inputs(track)
-local export = s:simple_export()
-if not export:set_preset(os.getenv("ULV_EXPORT_PRESET")) then fail("export preset not found") end
-export:set_folder(os.getenv("ULV_EXPORT_DIR"))
-export:set_name("ulvaren")
-export:set_range(0, frames)
-if not export:check_outputs() then fail("nothing to export") end
-if not export:run_export() then fail("export failed") end
-print("EXPORTED")
-for _ = 1, 100 do
-  if proc:signal_latency() ~= 0 then break end
-  ARDOUR.LuaAPI.usleep(20000)
-end
-print("LATENCY " .. proc:signal_latency())
--- Closing a session after an export crashes this Ardour version: leave at once, export kept.
-os.exit(0)
+steps.export(s, os.getenv("ULV_EXPORT_PRESET"), os.getenv("ULV_EXPORT_DIR"), "ulvaren", frames)
+steps.report_latency_and_leave(proc)
