@@ -6,7 +6,7 @@
 #include <cstring>
 #include <numbers>
 
-#include "src/dsp/vector_math.h"
+#include "src/dsp/simd/vector_math.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The names under which the Smoother's node curves use the DSP's SIMD vocabulary (simd.h).
 
-#include "src/dsp/simd.h"
+#include "src/dsp/simd/simd.h"
 
 namespace smoother_simd {
 

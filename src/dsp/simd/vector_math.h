@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "src/dsp/simd.h"
+#include "src/dsp/simd/simd.h"
 
 namespace dsp_math {
 
