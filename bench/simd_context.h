@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "src/dsp/simd_path.h"
+#include "src/dsp/simd/simd_path.h"
 
 inline void AddSimdPathContext() { benchmark::AddCustomContext("simd_path", SimdPathName(DefaultSimdPath())); }
 

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "src/dsp/simd_path.h"
+#include "src/dsp/simd/simd_path.h"
 
 template <int N>
 class RealFFT {

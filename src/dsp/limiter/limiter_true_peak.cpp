@@ -70,8 +70,8 @@ DSP_INLINE V PeakAround(const V& l, const V& m, const V& r) {
 // The three phase sums [p0, p1, p2, 0] of the lane-wise accumulators: (l0 + l2) + (l1 + l3).
 DSP_INLINE Float4 PhaseSums(const Float4& a0, const Float4& a1, const Float4& a2) {
   const Float4 zero = {};
-  const Float4 pairs01 = __builtin_shufflevector(a0, a1, 0, 4, 1, 5) + __builtin_shufflevector(a0, a1, 2, 6, 3, 7);
-  const Float4 pairs2 = __builtin_shufflevector(a2, zero, 0, 4, 1, 5) + __builtin_shufflevector(a2, zero, 2, 6, 3, 7);
+  const Float4 pairs01 = InterleaveLow(a0, a1) + InterleaveHigh(a0, a1);
+  const Float4 pairs2 = InterleaveLow(a2, zero) + InterleaveHigh(a2, zero);
   return __builtin_shufflevector(pairs01, pairs2, 0, 1, 4, 5) + __builtin_shufflevector(pairs01, pairs2, 2, 3, 6, 7);
 }
 

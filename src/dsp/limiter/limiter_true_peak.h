@@ -6,7 +6,7 @@
 #include <array>
 #include <cstring>
 
-#include "src/dsp/simd_path.h"
+#include "src/dsp/simd/simd_path.h"
 
 inline constexpr int kTruePeakTapCount = 32;
 inline constexpr int kTruePeakPhaseCount = 3;  // the positions 1/4, 2/4 and 3/4 between two samples

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "src/dsp/vector_math.h"
+#include "src/dsp/simd/vector_math.h"
 
 namespace {
 

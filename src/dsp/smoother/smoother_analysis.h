@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "src/dsp/fft/real_fft.h"
-#include "src/dsp/simd_path.h"
+#include "src/dsp/simd/simd_path.h"
 #include "src/dsp/smoother/smoother_tables.h"
 
 class SmootherAnalysis {

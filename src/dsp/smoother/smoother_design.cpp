@@ -6,7 +6,7 @@
 #include <cstring>
 #include <numbers>
 
-#include "src/dsp/vector_math.h"
+#include "src/dsp/simd/vector_math.h"
 
 namespace {
 
@@ -108,15 +108,16 @@ void SmootherFilterDesign::BuildKernel(float* kernel) {
   mDesignFFT.Inverse(mMinPhaseRe, mMinPhaseIm, mImpulse);
 
   RunOnPath(mPath, [&]<class V>() DSP_LOOP {
-    // Tap l goes to entry 511 - l; the last 128 taps are faded out.
+    // Tap l goes to entry 511 - l; the last 128 taps are faded out. A lane stays set while every
+    // tap it held was finite: each comparison clears lanes through a selection (simd.h).
     IntOf<V> finiteLanes = IntOf<V>{} - 1;
     for (int l = 0; l < kSmootherTaps; l += kLanes<V>) {
       V v = Load<V>(mImpulse + l);
       if (l >= kFadeStart) v = v * Load<V>(mTaper + l - kFadeStart);
       Store(kernel + kSmootherTaps - kLanes<V> - l, Reverse(v));
-      finiteLanes = finiteLanes & (Select(v < 0.0f, -v, v) <= FLT_MAX);  // false for NaN and infinity
+      finiteLanes = Select(Magnitude(v) <= FLT_MAX, finiteLanes, IntOf<V>{});  // false for NaN and infinity
     }
-    for (int lane = 0; lane < kLanes<V>; ++lane) finite = finite && finiteLanes[lane] != 0;
+    finite = AllSet<V>(finiteLanes);
   });
   if (!finite) MakeIdentityKernel(kernel);
 }

@@ -4,7 +4,7 @@
 // Runs on the audio thread; nothing is allocated.
 
 #include "src/dsp/fft/real_fft.h"
-#include "src/dsp/simd_path.h"
+#include "src/dsp/simd/simd_path.h"
 #include "src/dsp/smoother/smoother_tables.h"
 
 // Kernels are stored reversed: entry 511 multiplies the newest sample, so entry 511 - l holds tap l.

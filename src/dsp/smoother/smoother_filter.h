@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "src/dsp/simd_path.h"
+#include "src/dsp/simd/simd_path.h"
 #include "src/dsp/smoother/smoother_tables.h"
 
 class SmootherFilter {

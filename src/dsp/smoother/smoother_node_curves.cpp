@@ -4,34 +4,34 @@
 #include <cmath>
 
 #include "src/dsp/smoother/smoother_node_shape.h"
-#include "src/dsp/smoother/smoother_simd.h"
 
 namespace {
 
-using namespace smoother_simd;
+using namespace dsp_simd;
 
 constexpr float kFullDepthSpanDb = 6.0f;  // the node depth is full once the threshold is this far below 12
 constexpr float kMinWeightSum = 1e-6f;
 
-// The curves at bin k (one, or four side by side) from the active nodes' weights, summed in node order.
+// The curves at bin k (one, or a vector of neighbours) from the active nodes' weights, summed in
+// node order.
 template <class V>
-void CombineNodes(const float* const* weights, const float* pull, const float* depth, int active, int k,
-                  float* threshold, float* nodeDepth) {
-  V sumPull = V{} + 0.0f;
-  for (int a = 0; a < active; ++a) sumPull = sumPull + LoadLanes<V>(weights[a] + k) * pull[a];
+DSP_INLINE void CombineNodes(const float* const* weights, const float* pull, const float* depth, int active, int k,
+                             float* threshold, float* nodeDepth) {
+  V sumPull = Broadcast<V>(0.0f);
+  for (int a = 0; a < active; ++a) sumPull = sumPull + Load<V>(weights[a] + k) * pull[a];
   const V t = ThresholdFromPull(sumPull);
-  V sumU = V{} + 0.0f, sumUD = V{} + 0.0f;
+  V sumU = Broadcast<V>(0.0f), sumUD = Broadcast<V>(0.0f);
   for (int a = 0; a < active; ++a) {
-    const V u = LoadLanes<V>(weights[a] + k) * -pull[a];
+    const V u = Load<V>(weights[a] + k) * -pull[a];
     sumUD = sumUD + u * depth[a];
     sumU = sumU + u;
   }
-  const V g = Select(sumU > kMinWeightSum, sumUD / sumU, V{} + 1.0f);
+  const V g = Select(sumU > kMinWeightSum, sumUD / sumU, Broadcast<V>(1.0f));
   // std::clamp(v, 0, 1): 0 below, 1 above, else v.
   const V v = (kNodeMaxThresholdDb - t) / kFullDepthSpanDb;
-  const V share = Select(v < 0.0f, V{} + 0.0f, Select(1.0f < v, V{} + 1.0f, v));
-  StoreLanes(threshold + k, t);
-  StoreLanes(nodeDepth + k, g * share);
+  const V share = Select(v < 0.0f, Broadcast<V>(0.0f), Select(1.0f < v, Broadcast<V>(1.0f), v));
+  Store(threshold + k, t);
+  Store(nodeDepth + k, g * share);
 }
 
 }  // namespace
@@ -63,8 +63,10 @@ void SmootherNodeCurves::Build(const SmootherNode (&nodes)[kSmootherNodeCount], 
     ++active;
   }
 
-  int k = 0;
-  for (; k + 4 <= kSmootherBins; k += 4)
-    CombineNodes<SmootherFloat4>(weights, pull, depth, active, k, threshold, nodeDepth);
-  for (; k < kSmootherBins; ++k) CombineNodes<float>(weights, pull, depth, active, k, threshold, nodeDepth);
+  RunOnPath(mPath, [&]<class V>() DSP_LOOP {
+    int k = 0;
+    for (; k + kLanes<V> <= kSmootherBins; k += kLanes<V>)
+      CombineNodes<V>(weights, pull, depth, active, k, threshold, nodeDepth);
+    for (; k < kSmootherBins; ++k) CombineNodes<float>(weights, pull, depth, active, k, threshold, nodeDepth);
+  });
 }

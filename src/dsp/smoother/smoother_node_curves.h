@@ -3,6 +3,7 @@
 // Each node is a Gaussian in octaves; its weights are kept per node, so that a change of one node
 // recomputes only that node's weights.
 
+#include "src/dsp/simd/simd_path.h"
 #include "src/dsp/smoother/smoother_settings.h"
 #include "src/dsp/smoother/smoother_tables.h"
 
@@ -24,5 +25,6 @@ class SmootherNodeCurves {
     float weight[kSmootherBins] = {};
   };
 
+  SimdPath mPath = DefaultSimdPath();  // of the per-bin loop that combines the nodes
   NodeWeights mWeights[kSmootherNodeCount];
 };

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "src/dsp/simd/simd.h"
 #include "src/dsp/smoother/smoother_settings.h"
-#include "src/dsp/smoother/smoother_simd.h"
 
 inline constexpr float kNodeMaxThresholdDb = 12.0f;   // a node at this threshold cuts nothing
 inline constexpr float kNodeFloorThresholdDb = -6.0f;  // the lowest threshold the nodes together reach
@@ -40,8 +40,8 @@ inline float NodeWeight(float log2Freq, float log2Hz, float q) {
 }
 
 // The threshold at a point from the active nodes' pulls there (sum of weight x pullDb, in node
-// order): 12 dB lowered by them, never below -6 dB. One value or four side by side.
+// order): 12 dB lowered by them, never below -6 dB. One value, or a vector of neighbouring points.
 template <class V>
-inline V ThresholdFromPull(V sumPullDb) {
-  return smoother_simd::MaxLanes(V{} + kNodeFloorThresholdDb, kNodeMaxThresholdDb + sumPullDb);
+DSP_INLINE V ThresholdFromPull(V sumPullDb) {
+  return dsp_simd::Max(dsp_simd::Broadcast<V>(kNodeFloorThresholdDb), kNodeMaxThresholdDb + sumPullDb);
 }

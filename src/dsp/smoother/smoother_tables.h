@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "src/dsp/simd.h"
+#include "src/dsp/simd/simd.h"
 
 inline constexpr int kSmootherLongSize = 2048;   // points of the long analysis and of the design
 inline constexpr int kSmootherShortSize = 512;   // points of the short analysis

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/dsp/simd_paths.h"
+#include "tests/dsp/simd/simd_paths.h"
 
 namespace {
 

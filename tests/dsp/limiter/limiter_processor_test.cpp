@@ -11,7 +11,7 @@
 #include <string>
 
 #include "tests/dsp/limiter/limiter_test_support.h"
-#include "tests/dsp/simd_paths.h"
+#include "tests/dsp/simd/simd_paths.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "src/dsp/limiter/limiter_true_peak.h"
 #include "tests/dsp/limiter/limiter_test_support.h"
-#include "tests/dsp/simd_paths.h"
+#include "tests/dsp/simd/simd_paths.h"
 #include "tests/support/true_peak_meter.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "src/dsp/smoother/smoother_design.h"
-#include "tests/dsp/simd_paths.h"
+#include "tests/dsp/simd/simd_paths.h"
 
 namespace {
 

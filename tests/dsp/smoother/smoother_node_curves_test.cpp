@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "src/dsp/smoother/smoother_node_shape.h"
+#include "tests/dsp/simd/simd_paths.h"
 
 namespace {
 
@@ -113,6 +117,48 @@ TEST_F(NodeCurvesTest, KeptWeightsGiveTheSameCurvesAsAFreshBuild) {
     ASSERT_EQ(std::memcmp(kept.threshold.data(), expected.threshold.data(), sizeof(float) * kSmootherBins), 0) << step;
     ASSERT_EQ(std::memcmp(kept.depth.data(), expected.depth.data(), sizeof(float) * kSmootherBins), 0) << step;
   }
+}
+
+// The curves one bin at a time, as the header states them: each sum runs over the active nodes in
+// node order, from 0.
+Curves BinByBin(const SmootherNode (&nodes)[kSmootherNodeCount], const float* log2Freq) {
+  Curves c;
+  for (int k = 0; k < kSmootherBins; ++k) {
+    float sumPull = 0.0f, sumU = 0.0f, sumUD = 0.0f;
+    for (const SmootherNode& node : nodes) {
+      const SmootherNodeShape shape = ShapeOfNode(node);
+      if (!shape.active) continue;
+      const float w = NodeWeight(log2Freq[k], shape.log2Hz, shape.q);
+      sumPull = sumPull + w * shape.pullDb;
+      const float u = w * -shape.pullDb;
+      sumUD = sumUD + u * std::clamp(node.depth, 0.0f, 1.0f);
+      sumU = sumU + u;
+    }
+    c.threshold[k] = std::max(-6.0f, 12.0f + sumPull);
+    const float weightedDepth = sumU > 1e-6f ? sumUD / sumU : 1.0f;
+    c.depth[k] = weightedDepth * std::clamp((12.0f - c.threshold[k]) / 6.0f, 0.0f, 1.0f);
+  }
+  return c;
+}
+
+// Each SIMD path combines the nodes in vectors and the bins after the last whole vector one by one;
+// every path must give the bits of the bin-by-bin sums.
+TEST_F(NodeCurvesTest, EverySimdPathGivesTheBitsOfTheBinByBinCurves) {
+  std::mt19937 rng(17);
+  std::uniform_real_distribution<float> freq(20, 20000), threshold(-2, 14), q(0.02f, 8), depth(-0.2f, 1.2f);
+  std::vector<SmootherSettings> trials(20);
+  for (SmootherSettings& s : trials)
+    for (SmootherNode& n : s.nodes) n = SmootherNode{freq(rng), threshold(rng), q(rng), rng() % 4 != 0, depth(rng)};
+  dsp_test::ForEachSimdPath([&](SimdPath) {
+    for (size_t t = 0; t < trials.size(); ++t) {
+      auto curves = std::make_unique<SmootherNodeCurves>();  // takes the path
+      Curves got;
+      curves->Build(trials[t].nodes, mRate->log2Freq, got.threshold.data(), got.depth.data());
+      const Curves expected = BinByBin(trials[t].nodes, mRate->log2Freq);
+      ASSERT_EQ(std::memcmp(got.threshold.data(), expected.threshold.data(), sizeof(float) * kSmootherBins), 0) << t;
+      ASSERT_EQ(std::memcmp(got.depth.data(), expected.depth.data(), sizeof(float) * kSmootherBins), 0) << t;
+    }
+  });
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <utility>
 #include <string>
 
-#include "tests/dsp/simd_paths.h"
+#include "tests/dsp/simd/simd_paths.h"
 #include "tests/dsp/smoother/smoother_test_signals.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "src/dsp/simd_path.h"
+#include "src/dsp/simd/simd_path.h"
 
 namespace dsp_test {
 

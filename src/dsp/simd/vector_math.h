@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "src/dsp/simd.h"
+#include "src/dsp/simd/simd.h"
 
 namespace dsp_math {
 
@@ -110,7 +110,7 @@ DSP_INLINE V Log10(const V& x) {
   const I high = mantissa > kSqrt2Below;
   const V m = Select(high, mantissa * 0.5f, mantissa);
   const I e = ((bits >> 23) - 127) + Select(high, I{} + 1, I{}) - Select(subnormal, I{} + 24, I{});
-  const V eFloat = __builtin_convertvector(e, V);  // exact: |e| < 200
+  const V eFloat = ToFloat<V>(e);  // exact: |e| < 200
 
   const D lowLanes = LowToDouble(eFloat) * kLog10Of2 + detail::LnOfReducedHalf(LowToDouble(m)) * kLog10OfE;
   const D highLanes = HighToDouble(eFloat) * kLog10Of2 + detail::LnOfReducedHalf(HighToDouble(m)) * kLog10OfE;
@@ -149,7 +149,7 @@ DSP_INLINE void SinCos(const V& x, V& sinOut, V& cosOut) {
   sinOut = JoinToFloat(sinLow, sinHigh);
   cosOut = JoinToFloat(cosLow, cosHigh);
 
-  const V magnitude = Select(x < 0.0f, -x, x);
+  const V magnitude = Magnitude(x);
   const IntOf<V> reduced = magnitude <= kSinCosReducedLimit;  // false for NaN
   if (AllSet<V>(reduced)) return;
   for (int lane = 0; lane < kLanes<V>; ++lane)

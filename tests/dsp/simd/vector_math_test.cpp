@@ -2,7 +2,7 @@
 // Smoother gives them, on every SIMD path: within 1 ulp everywhere, the same bits on every path,
 // and the C library's special values.
 
-#include "src/dsp/vector_math.h"
+#include "src/dsp/simd/vector_math.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/dsp/simd_paths.h"
+#include "tests/dsp/simd/simd_paths.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "src/dsp/simd.h"
+#include "src/dsp/simd/simd.h"
 
 enum class SimdPath { kSse2 = 0, kAvx2 = 1, kAvx512 = 2 };
 

@@ -1,4 +1,4 @@
-#include "src/dsp/simd_path.h"
+#include "src/dsp/simd/simd_path.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -6,22 +6,26 @@
 // path. simd_path.h compiles such a loop for the instruction set of the processor.
 //
 // Everything here is inlined into its caller (DSP_INLINE): a function compiled for a wider
-// instruction set then inlines the whole loop, and no vector ever crosses a call.
+// instruction set then inlines the whole loop, and no vector ever crosses a call. So the calling
+// convention for wide vectors that -Wpsabi warns about never applies: the warning is off inside
+// this vocabulary (pushed and popped) and for the DSP's own files (src/dsp/CMakeLists.txt); a file
+// elsewhere that includes this keeps it for its own code.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
 
-// Vectors wider than the baseline pass only between inlined functions, so the calling convention
-// this warning is about never applies.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
 #define DSP_INLINE __attribute__((always_inline)) inline
 
 // On arrays that the loops read in vectors: they then start on a whole AVX-512 register and cache
 // line, so vectors at multiples of 16 floats from their start never straddle two cache lines.
 #define DSP_ALIGNED alignas(64)
+
+// The plain functions below are compiled in every file that includes this one, with the templates
+// they call.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace dsp_simd {
 
@@ -303,3 +307,5 @@ DSP_INLINE Float16 JoinToFloat(const Double8& low, const Double8& high) {
 }
 
 }  // namespace dsp_simd
+
+#pragma GCC diagnostic pop
