@@ -112,11 +112,7 @@ void Painter::PaintShape(const IColor& color, const IBlend* blend, const ShapePa
   const bool maskRoute = mShapeMasksEnabled && ToOperator(blend) != CAIRO_OPERATOR_SOURCE;
   if (maskRoute && PaintThroughMask(color, blend, paint)) return;
   SetSource(mCr, color, blend);
-  ApplyShapePaint(mCr, paint);
-  if (paint.stroke)
-    cairo_stroke(mCr);
-  else
-    cairo_fill(mCr);
+  PaintShapePath(mCr, paint);
 }
 
 void Painter::FillPath(const IColor& color, const IBlend* blend, const IFillOptions& options) {

@@ -64,6 +64,14 @@ void ApplyShapePaint(cairo_t* cr, const ShapePaint& paint) {
     SetFillRule(cr, EFillRule::Winding);
 }
 
+void PaintShapePath(cairo_t* cr, const ShapePaint& paint) {
+  ApplyShapePaint(cr, paint);
+  if (paint.stroke)
+    cairo_stroke(cr);
+  else
+    cairo_fill(cr);
+}
+
 bool MakeShapeMaskKey(const cairo_path_t& devicePath, const cairo_matrix_t& ctm, const ShapePaint& paint,
                       ShapeMaskCache::Key& key, int& originX, int& originY) {
   // Far past any window's pixels, and still well inside an int.
@@ -109,11 +117,7 @@ cairo_surface_t* RenderShapeMask(const cairo_path_t& devicePath, const cairo_mat
   shifted.x0 -= left;
   shifted.y0 -= top;
   cairo_set_matrix(cr, &shifted);
-  ApplyShapePaint(cr, paint);
-  if (paint.stroke)
-    cairo_stroke(cr);
-  else
-    cairo_fill(cr);
+  PaintShapePath(cr, paint);
   const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
   cairo_destroy(cr);
   if (!drawn) {
