@@ -57,13 +57,13 @@ void OverRun(std::uint32_t source, std::uint32_t* pixels, int n) {
 
 }  // namespace
 
-std::uint32_t PremultipliedPixel(double red, double green, double blue, double alpha) {
+std::uint32_t PremultipliedPixel(const SourceColor& color) {
   // Cairo keeps 16 bits a channel, rounded; its compositor takes the upper 8.
-  const auto channel = [alpha](double v) {
+  const auto channel = [alpha = color.alpha](double v) {
     return std::uint32_t(std::clamp(v * alpha, 0.0, 1.0) * 65535.0 + 0.5) >> 8;
   };
-  const std::uint32_t a = std::uint32_t(std::clamp(alpha, 0.0, 1.0) * 65535.0 + 0.5) >> 8;
-  return a << 24 | channel(red) << 16 | channel(green) << 8 | channel(blue);
+  const std::uint32_t a = std::uint32_t(std::clamp(color.alpha, 0.0, 1.0) * 65535.0 + 0.5) >> 8;
+  return a << 24 | channel(color.red) << 16 | channel(color.green) << 8 | channel(color.blue);
 }
 
 void PaintCoverage(CoverageRasterizer& shape, std::uint32_t colour, const ImagePixels& image,

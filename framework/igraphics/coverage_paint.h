@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/igraphics/coverage_rasterizer.h"
+#include "framework/igraphics/icolor.h"
 
 namespace iplug::igraphics {
 
@@ -25,7 +26,7 @@ struct PixelRect {
 };
 
 // The colour as Cairo hands a solid source to its compositor: premultiplied, 8 bits a channel.
-std::uint32_t PremultipliedPixel(double red, double green, double blue, double alpha);
+std::uint32_t PremultipliedPixel(const SourceColor& color);
 
 // Composites the rasteriser's shape in a premultiplied colour over the pixels inside the clip
 // rectangles (which do not overlap); the rasteriser is left empty.

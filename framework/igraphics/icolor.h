@@ -50,6 +50,20 @@ constexpr float BlendWeight(const IBlend* blend) {
   return blend ? std::clamp(blend->mWeight, 0.f, 1.f) : 1.f;
 }
 
+// A colour as a solid source is painted: straight (not premultiplied) channels 0..1, the alpha
+// times the blend's weight. Cairo's source and the own rasteriser's pixel both start from it.
+struct SourceColor {
+  double red = 0.0;
+  double green = 0.0;
+  double blue = 0.0;
+  double alpha = 0.0;
+};
+
+constexpr SourceColor ToSourceColor(const IColor& color, const IBlend* blend) {
+  const auto channel = [](int v) { return std::clamp(v, 0, 255) / 255.0; };
+  return {channel(color.R), channel(color.G), channel(color.B), channel(color.A) * BlendWeight(blend)};
+}
+
 // What fills and strokes paint with. The editor only ever paints solid colours.
 struct IPattern {
   IColor mColor;

@@ -44,7 +44,6 @@ IGraphics::~IGraphics() {
   mDelegate->GetMessageBoxService().ClearResponder();
   mMessageBox.reset();
   RemoveAllControls();
-  if (mMeasureCr) cairo_destroy(mMeasureCr);
 }
 
 void IGraphics::SetBackend(std::unique_ptr<GraphicsBackend> backend) {
@@ -101,7 +100,7 @@ void IGraphics::ApplySize(int width, int height, float scale, bool needsPlatform
   mWidth = width;
   mHeight = height;
   mDrawScale = scale;
-  mShapeMasks.Clear();  // kept for the old scale's device pixels
+  mPainter.ClearShapeMasks();  // kept for the old scale's device pixels
   SetSurfaceSize(WindowWidth(), WindowHeight());
   if (needsPlatformResize) mBackend->RequestWindowSize(WindowWidth(), WindowHeight());
   mRedrawAll = true;
@@ -215,7 +214,7 @@ EMsgBoxResult IGraphics::ShowMessageBox(const char* text, const char* caption, E
 }
 
 EMsgBoxResult IGraphics::RunMessageBox(const iplug::MessageBoxRequest& request) {
-  if (mMessageBox || mCr) return kNoResult;  // one box at a time, never from inside drawing
+  if (mMessageBox || mPainter.InFrame()) return kNoResult;  // one box at a time, never from inside drawing
   // The box takes the mouse from whatever held it: the pressed control gets no release and its
   // gesture ends here.
   CancelTextEntry();

@@ -5,16 +5,12 @@
 // the drawing operations controls use in Draw. Geometry is in design pixels; the drawing is scaled
 // by the draw scale (and the screen scale) into the backend's surface. UI thread only.
 
-#include <cairo.h>
-
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "framework/igraphics/coverage_paint.h"
-#include "framework/igraphics/coverage_rasterizer.h"
 #include "framework/igraphics/draw_log.h"
 #include "framework/igraphics/graphics_backend.h"
 #include "framework/igraphics/icolor.h"
@@ -24,6 +20,7 @@
 #include "framework/igraphics/irect.h"
 #include "framework/igraphics/isvg.h"
 #include "framework/igraphics/itext.h"
+#include "framework/igraphics/painter.h"
 #include "framework/igraphics/shape_mask_cache.h"
 #include "framework/iplug/editor_delegate.h"
 #include "framework/iplug/editor_view.h"
@@ -178,7 +175,7 @@ class IGraphics : public iplug::IEditorView {
   bool OpenURL(const char* url, const char* msgWindowTitle = nullptr, const char* confirmMsg = nullptr,
                const char* errMsgOnFailure = nullptr);
 
-  // ---- drawing, for Draw; angles in degrees, 0 pointing up, clockwise
+  // ---- drawing, for Draw, through the painter (painter.h); angles in degrees, 0 pointing up, clockwise
   void DrawLine(const IColor& color, float x1, float y1, float x2, float y2, const IBlend* blend = nullptr,
                 float thickness = 1.f);
   void DrawRect(const IColor& color, const IRECT& bounds, const IBlend* blend = nullptr, float thickness = 1.f);
@@ -228,12 +225,12 @@ class IGraphics : public iplug::IEditorView {
   void ClearDrawLog() { mDrawLog.clear(); }
 
   // ---- stored masks of curved shapes (on by default; off draws every shape through the rasteriser)
-  void EnableShapeMasks(bool enable);
-  const ShapeMaskCache& GetShapeMasks() const { return mShapeMasks; }
+  void EnableShapeMasks(bool enable) { mPainter.EnableShapeMasks(enable); }
+  const ShapeMaskCache& GetShapeMasks() const { return mPainter.GetShapeMasks(); }
 
   // ---- long graphs stroked or filled by the layer's own rasteriser (on by default; off: Cairo's)
-  void EnableGraphPaths(bool enable) { mGraphPathsEnabled = enable; }
-  std::size_t GraphPathsDrawn() const { return mGraphPathsDrawn; }
+  void EnableGraphPaths(bool enable) { mPainter.EnableGraphPaths(enable); }
+  std::size_t GraphPathsDrawn() const { return mPainter.GraphPathsDrawn(); }
 
  private:
   friend class TextEntry;
@@ -243,45 +240,11 @@ class IGraphics : public iplug::IEditorView {
   // Drawing internals (igraphics_draw.cpp).
   // The log entry of a call, or nullptr while the log is off.
   DrawCall* Record(EDrawOp op, const IColor& color, const IBlend* blend);
-  void SetSourceColor(const IColor& color, const IBlend* blend);
-  void RawRoundRect(const IRECT& bounds, float cornerRadius);
-  void RawArc(float cx, float cy, float r, float a1, float a2, EWinding winding);
-  void RawEllipse(const IRECT& bounds);
-  // Moves to the first point and draws lines through the others (x, y pairs).
-  void RawPolygon(std::initializer_list<float> xy);
   // Records a shape call, builds its path and fills it (kFillShape) or strokes it at thickness.
   template <typename BuildPath>
   void Shape(EDrawOp op, const IColor& color, const IBlend* blend, const IRECT& rect,
              std::initializer_list<float> args, float thickness, BuildPath&& build);
-  void FillCurrentPath(const IColor& color, const IBlend* blend);
-  void StrokeCurrentPath(const IColor& color, const IBlend* blend, float thickness);
-  // Fills (kFillShape) or strokes the current path through a stored mask where that is cheaper.
-  void PaintShapePath(const IColor& color, const IBlend* blend, float thickness);
-  // The stored mask of the current path, made on first use, and the whole-pixel origin it is
-  // placed from; nullptr where the path is better drawn directly.
-  const ShapeMaskCache::Mask* FindOrMakeShapeMask(const ShapePaint& paint, int& originX, int& originY);
-  // Graph paths (igraphics_graph_paths.cpp): the current path stroked or filled by the layer's
-  // own rasteriser straight into the frame's image where it is a graph that this draws exactly
-  // (see graph_stroke.h), and cleared; false, with nothing done, where Cairo must draw it.
-  struct DirectTarget {
-    ImagePixels image;
-    std::vector<PixelRect> clip;  // whole device pixels
-    int top = 0;                  // the rows the clip spans
-    int bottom = 0;
-    cairo_matrix_t ctm;
-  };
-  // The frame's image and clip where the layer may paint into them itself with this blend.
-  bool FindDirectTarget(const IBlend* blend, DirectTarget& target);
-  // The current path in device space into mGraphs, one graph per sub-path; false for curves, x going
-  // back, points far outside the target, closed sub-paths unless allowed, or a short path.
-  bool CurrentPathAsGraphs(const DirectTarget& target, bool closesAllowed);
-  // Paints mGraphRasterizer's shape and clears the path.
-  void PaintDirect(const DirectTarget& target, const IColor& color, const IBlend* blend);
-  bool StrokeGraph(const IColor& color, const IBlend* blend, float thickness, const IStrokeOptions& options);
-  bool FillGraph(const IColor& color, const IBlend* blend);
   const FontFace* FindFont(const std::string& fontID) const;
-  void BeginFrameContext();
-  void EndFrameContext();
 
   // Design size and draw scale, the window adjusted by the delegate; force applies them also when
   // they did not change (the screen scale did).
@@ -326,18 +289,10 @@ class IGraphics : public iplug::IEditorView {
   std::unique_ptr<PopupMenuView> mPopupMenu;
   std::unique_ptr<MessageBoxView> mMessageBox;
 
-  cairo_t* mCr = nullptr;                // valid while a frame draws
-  mutable cairo_t* mMeasureCr = nullptr;  // text measuring outside frames
+  Painter mPainter;
   const IControl* mDrawingControl = nullptr;
   bool mLogEnabled = false;
   std::vector<DrawCall> mDrawLog;
-  bool mShapeMasksEnabled = true;
-  ShapeMaskCache mShapeMasks;
-  bool mGraphPathsEnabled = true;
-  std::size_t mGraphPathsDrawn = 0;
-  CoverageRasterizer mGraphRasterizer;
-  std::vector<std::vector<DevicePoint>> mGraphs;  // the current path's sub-paths, reused
-  std::vector<DevicePoint> mGraphOutline;
 };
 
 }  // namespace iplug::igraphics

@@ -18,6 +18,8 @@ constexpr std::size_t kMaxDirtyRects = 32;
 
 // Background when the layout set none.
 constexpr IColor kDefaultBackground = COLOR_BLACK;
+// The base colour replaces what was there, so translucent controls never pile up.
+constexpr IBlend kReplace{EBlend::Clobber};
 
 IRECT ToDevice(const IRECT& design, float scale, const IRECT& surface) {
   return design.GetScaled(scale).GetPixelAligned().Intersect(surface);
@@ -25,10 +27,6 @@ IRECT ToDevice(const IRECT& design, float scale, const IRECT& surface) {
 
 bool MeetsAny(const IRECT& r, const std::vector<IRECT>& areas) {
   return std::any_of(areas.begin(), areas.end(), [&r](const IRECT& a) { return r.Intersects(a); });
-}
-
-void ClipToDeviceRect(cairo_t* cr, const IRECT& r) {
-  cairo_rectangle(cr, r.L, r.T, r.W(), r.H());
 }
 
 // The whole device pixels that a visible stock panel of one opaque colour, drawn at full weight,
@@ -48,8 +46,8 @@ cairo_rectangle_int_t ToCairoRect(const IRECT& r) {
   return {int(r.L), int(r.T), int(r.W()), int(r.H())};
 }
 
-// Clips to the dirty areas (whole device pixels) less the covered ones.
-void ClipToUncovered(cairo_t* cr, const std::vector<IRECT>& dirty, const std::vector<IRECT>& covered) {
+// The dirty areas (whole device pixels) less the covered ones, as rectangles that do not overlap.
+std::vector<IRECT> Uncovered(const std::vector<IRECT>& dirty, const std::vector<IRECT>& covered) {
   cairo_region_t* region = cairo_region_create();
   for (const IRECT& d : dirty) {
     const cairo_rectangle_int_t r = ToCairoRect(d);
@@ -59,36 +57,20 @@ void ClipToUncovered(cairo_t* cr, const std::vector<IRECT>& dirty, const std::ve
     const cairo_rectangle_int_t r = ToCairoRect(c);
     cairo_region_subtract_rectangle(region, &r);
   }
-  cairo_new_path(cr);
+  std::vector<IRECT> rects;
   for (int i = 0; i < cairo_region_num_rectangles(region); ++i) {
     cairo_rectangle_int_t r;
     cairo_region_get_rectangle(region, i, &r);
-    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    rects.push_back({float(r.x), float(r.y), float(r.x + r.width), float(r.y + r.height)});
   }
   cairo_region_destroy(region);
-  cairo_clip(cr);
+  return rects;
 }
 
 }  // namespace
 
-void IGraphics::BeginFrameContext() {
-  mCr = cairo_create(mBackend->GetSurface());
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_set_font_options(mCr, options);
-  cairo_font_options_destroy(options);
-}
-
-void IGraphics::EndFrameContext() {
-  cairo_surface_flush(cairo_get_target(mCr));
-  cairo_destroy(mCr);
-  mCr = nullptr;
-}
-
 bool IGraphics::DrawFrame() {
-  if (mCr) return false;  // a frame asked for from inside drawing
+  if (mPainter.InFrame()) return false;  // a frame asked for from inside drawing
 
   std::vector<IRECT> dirty = std::move(mExtraDirty);
   mExtraDirty.clear();
@@ -134,49 +116,32 @@ bool IGraphics::DrawFrame() {
     const IRECT inside = OpaqueInside(*c, scale, whole);
     if (inside.W() > 0.f) covered.push_back(inside);
   }
-  BeginFrameContext();
+  mPainter.BeginFrame(mBackend->GetSurface());
   {
     std::vector<IRECT> underBackground = covered;
     if (mBackground) {
       const IRECT inside = OpaqueInside(*mBackground, scale, whole);
       if (inside.W() > 0.f) underBackground.push_back(inside);
     }
-    cairo_save(mCr);
-    ClipToUncovered(mCr, device, underBackground);
-    // The base colour replaces what was there, so translucent controls never pile up.
-    SetSourceColor(kDefaultBackground, nullptr);
-    cairo_set_operator(mCr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(mCr);
-    cairo_restore(mCr);
+    mPainter.PushClip(Uncovered(device, underBackground), 1.f);
+    mPainter.FillClip(kDefaultBackground, &kReplace);
+    mPainter.PopClip();
   }
-  cairo_new_path(mCr);
-  for (const IRECT& d : device) ClipToDeviceRect(mCr, d);
-  cairo_clip(mCr);
-  cairo_set_operator(mCr, CAIRO_OPERATOR_OVER);
-  cairo_scale(mCr, scale, scale);
+  mPainter.PushClip(device, scale);
 
   auto drawClipped = [&](IControl& c, const IControl* logAs) {
     const IRECT d = ToDevice(c.GetRECT(), scale, whole);
     if (!(d.W() > 0.f && d.H() > 0.f) || !MeetsAny(d, device)) return;
-    cairo_save(mCr);
-    cairo_identity_matrix(mCr);
-    cairo_new_path(mCr);
-    ClipToDeviceRect(mCr, d);
-    cairo_clip(mCr);
-    cairo_scale(mCr, scale, scale);
+    mPainter.PushClip({&d, 1}, scale);
     mDrawingControl = logAs;
     c.Draw(*this);
     mDrawingControl = nullptr;
-    cairo_new_path(mCr);
-    cairo_restore(mCr);
+    mPainter.PopClip();
   };
   if (mBackground) {
-    cairo_save(mCr);
-    cairo_identity_matrix(mCr);
-    ClipToUncovered(mCr, device, covered);
-    cairo_scale(mCr, scale, scale);
+    mPainter.PushClip(Uncovered(device, covered), scale);
     drawClipped(*mBackground, mBackground.get());
-    cairo_restore(mCr);
+    mPainter.PopClip();
   }
   for (const auto& c : mControls)
     if (!c->IsHidden()) drawClipped(*c, c.get());
@@ -185,7 +150,8 @@ bool IGraphics::DrawFrame() {
   if (mTextEntry) mTextEntry->Draw(*this);
   if (mPopupMenu) mPopupMenu->Draw(*this);
   if (mMessageBox) mMessageBox->Draw(*this);
-  EndFrameContext();
+  mPainter.PopClip();
+  mPainter.EndFrame();
   mBackend->Present(device);
   return true;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "framework/igraphics/igraphics.h"
 
@@ -70,7 +69,7 @@ void IVKnobControl::DrawIndicatorTrack(IGraphics& g, float angle, float cx, floa
 }
 
 void IVKnobControl::DrawPointer(IGraphics& g, float angle, float cx, float cy, float radius) {
-  const double a = (double(angle) - 90.0) * std::numbers::pi / 180.0;
+  const double a = AngleToRadians(angle);  // the angle its arc is drawn to
   const float inner = 0.3f * radius, outer = 0.9f * radius;
   g.DrawLine(GetColor(kFR), cx + inner * float(std::cos(a)), cy + inner * float(std::sin(a)),
              cx + outer * float(std::cos(a)), cy + outer * float(std::sin(a)), &mBlend, mStyle.frameThickness + 1.f);

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 
+#include "framework/igraphics/cairo_state.h"
+
 namespace iplug::igraphics {
 
 std::size_t ShapeMaskCache::KeyHash::operator()(const Key& key) const {
@@ -56,15 +58,18 @@ void ShapeMaskCache::Clear() {
 }
 
 void ApplyShapePaint(cairo_t* cr, const ShapePaint& paint) {
-  if (!paint.stroke) {
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    return;
-  }
-  cairo_set_line_width(cr, std::max(0.f, paint.thickness));
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-  cairo_set_miter_limit(cr, 10.0);
-  cairo_set_dash(cr, nullptr, 0, 0.0);
+  if (paint.stroke)
+    SetStroke(cr, paint.thickness, IStrokeOptions{});  // the defaults: butt caps, mitre joins, solid
+  else
+    SetFillRule(cr, EFillRule::Winding);
+}
+
+void PaintShapePath(cairo_t* cr, const ShapePaint& paint) {
+  ApplyShapePaint(cr, paint);
+  if (paint.stroke)
+    cairo_stroke(cr);
+  else
+    cairo_fill(cr);
 }
 
 bool MakeShapeMaskKey(const cairo_path_t& devicePath, const cairo_matrix_t& ctm, const ShapePaint& paint,
@@ -112,11 +117,7 @@ cairo_surface_t* RenderShapeMask(const cairo_path_t& devicePath, const cairo_mat
   shifted.x0 -= left;
   shifted.y0 -= top;
   cairo_set_matrix(cr, &shifted);
-  ApplyShapePaint(cr, paint);
-  if (paint.stroke)
-    cairo_stroke(cr);
-  else
-    cairo_fill(cr);
+  PaintShapePath(cr, paint);
   const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
   cairo_destroy(cr);
   if (!drawn) {

@@ -71,6 +71,9 @@ struct ShapePaint {
 
 // Sets cr up for painting a shape call's path as paint says.
 void ApplyShapePaint(cairo_t* cr, const ShapePaint& paint);
+// Fills or strokes cr's current path as paint says, and clears it: the shape as Cairo paints it,
+// into the frame or into the shape's mask alike.
+void PaintShapePath(cairo_t* cr, const ShapePaint& paint);
 
 // The key of a path given in device space and painted under ctm, relative to the whole-pixel
 // origin at the top left of its points. False for a path without a curve (straight edges take the

@@ -1,16 +1,17 @@
-// Graphs stroked and filled by the layer's own rasteriser. A live display's curves change every
-// frame and span its height; Cairo's scan converter steps through 15 sub-rows of every pixel row
-// they span, which made the spectrum's outline and fill most of the display's frame. Where the
-// current path is a graph that the coverage rasteriser draws exactly, it is painted straight into
-// the frame's image; everything else is left to Cairo.
+// The graph route: graphs stroked and filled by the layer's own rasteriser. A live display's curves
+// change every frame and span its height; Cairo's scan converter steps through 15 sub-rows of every
+// pixel row they span, which made the spectrum's outline and fill most of the display's frame.
+// Where the current path is a graph that the coverage rasteriser draws exactly, it is painted
+// straight into the frame's image; everything else is left to Cairo.
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <memory>
 
+#include "framework/igraphics/cairo_state.h"
+#include "framework/igraphics/coverage_paint.h"
 #include "framework/igraphics/graph_stroke.h"
-#include "framework/igraphics/igraphics.h"
+#include "framework/igraphics/painter.h"
 
 namespace iplug::igraphics {
 namespace {
@@ -26,8 +27,15 @@ constexpr double kBackStep = 1e-3;
 
 }  // namespace
 
-bool IGraphics::FindDirectTarget(const IBlend* blend, DirectTarget& target) {
-  if (!mGraphPathsEnabled || (blend != nullptr && blend->mMethod != EBlend::Default)) return false;
+struct Painter::DirectTarget {
+  ImagePixels image;
+  std::vector<PixelRect> clip;  // whole device pixels
+  int top = 0;                  // the rows the clip spans
+  int bottom = 0;
+  cairo_matrix_t ctm;
+};
+
+bool Painter::FindDirectTarget(DirectTarget& target) {
   cairo_surface_t* surface = cairo_get_target(mCr);
   double offsetX = 0.0, offsetY = 0.0, scaleX = 1.0, scaleY = 1.0;
   cairo_surface_get_device_offset(surface, &offsetX, &offsetY);
@@ -41,10 +49,7 @@ bool IGraphics::FindDirectTarget(const IBlend* blend, DirectTarget& target) {
   cairo_get_matrix(mCr, &target.ctm);
   if (target.ctm.xy != 0.0 || target.ctm.yx != 0.0 || !(target.ctm.xx > 0.0) || !(target.ctm.yy > 0.0)) return false;
 
-  cairo_identity_matrix(mCr);
-  const std::unique_ptr<cairo_rectangle_list_t, decltype(&cairo_rectangle_list_destroy)> clip(
-      cairo_copy_clip_rectangle_list(mCr), cairo_rectangle_list_destroy);
-  cairo_set_matrix(mCr, &target.ctm);
+  const DeviceClip clip = CopyDeviceClip(mCr);
   if (clip->status != CAIRO_STATUS_SUCCESS) return false;
 
   const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
@@ -69,10 +74,8 @@ bool IGraphics::FindDirectTarget(const IBlend* blend, DirectTarget& target) {
   return true;
 }
 
-bool IGraphics::CurrentPathAsGraphs(const DirectTarget& target, bool closesAllowed) {
-  cairo_identity_matrix(mCr);
-  const std::unique_ptr<cairo_path_t, decltype(&cairo_path_destroy)> path(cairo_copy_path(mCr), cairo_path_destroy);
-  cairo_set_matrix(mCr, &target.ctm);
+bool Painter::CurrentPathAsGraphs(const DirectTarget& target, bool closesAllowed) {
+  const DevicePath path = CopyDevicePath(mCr);
   if (path->status != CAIRO_STATUS_SUCCESS) return false;
 
   // One graph per sub-path: a move, then lines whose x never decreases. A fill's close adds
@@ -113,29 +116,25 @@ bool IGraphics::CurrentPathAsGraphs(const DirectTarget& target, bool closesAllow
   return points >= kMinGraphPoints;
 }
 
-void IGraphics::PaintDirect(const DirectTarget& target, const IColor& color, const IBlend* blend) {
+void Painter::PaintDirect(const DirectTarget& target, const IColor& color, const IBlend* blend) {
   if (!target.clip.empty()) {
     cairo_surface_t* surface = cairo_get_target(mCr);
     cairo_surface_flush(surface);
-    const auto channel = [](int v) { return std::clamp(v, 0, 255) / 255.0; };
-    PaintCoverage(mGraphRasterizer,
-                  PremultipliedPixel(channel(color.R), channel(color.G), channel(color.B),
-                                     channel(color.A) * BlendWeight(blend)),
-                  target.image, target.clip);
+    PaintCoverage(mGraphRasterizer, PremultipliedPixel(ToSourceColor(color, blend)), target.image, target.clip);
     cairo_surface_mark_dirty(surface);
   }
   cairo_new_path(mCr);
   ++mGraphPathsDrawn;
 }
 
-bool IGraphics::StrokeGraph(const IColor& color, const IBlend* blend, float thickness, const IStrokeOptions& options) {
+bool Painter::StrokeGraph(const IColor& color, const IBlend* blend, float thickness, const IStrokeOptions& options) {
   if (options.mCapOption != ELineCap::Butt || options.mJoinOption == ELineJoin::Round || !(thickness > 0.f) ||
       !std::isfinite(thickness) || !(options.mMiterLimit >= 1.f)) {
     return false;
   }
   DirectTarget target;
   // A uniform scale, so the line keeps its width in every direction.
-  if (!FindDirectTarget(blend, target) || target.ctm.xx != target.ctm.yy || !CurrentPathAsGraphs(target, false)) {
+  if (!FindDirectTarget(target) || target.ctm.xx != target.ctm.yy || !CurrentPathAsGraphs(target, false)) {
     return false;
   }
   const GraphStroke stroke{0.5 * double(thickness) * target.ctm.xx, double(options.mMiterLimit),
@@ -153,13 +152,13 @@ bool IGraphics::StrokeGraph(const IColor& color, const IBlend* blend, float thic
   return true;
 }
 
-bool IGraphics::FillGraph(const IColor& color, const IBlend* blend) {
+bool Painter::FillGraph(const IColor& color, const IBlend* blend) {
   DirectTarget target;
   // One graph, closed back to its start, all on one side of that closing edge: a simple polygon,
   // filled alike by either rule. Sub-paths could cover one another, which an area rasteriser would
   // count twice at their edges; a graph crossing its closing edge makes parts of opposite winding
   // that meet inside pixels, where their areas would cancel.
-  if (!FindDirectTarget(blend, target) || !CurrentPathAsGraphs(target, true) || mGraphs.size() != 1) return false;
+  if (!FindDirectTarget(target) || !CurrentPathAsGraphs(target, true) || mGraphs.size() != 1) return false;
   const std::vector<DevicePoint>& graph = mGraphs.front();
   const DevicePoint first = graph.front(), last = graph.back();
   bool above = false, below = false;
