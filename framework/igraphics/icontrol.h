@@ -12,6 +12,7 @@
 #include "framework/igraphics/ipopupmenu.h"
 #include "framework/igraphics/irect.h"
 #include "framework/igraphics/itext.h"
+#include "framework/igraphics/text_entry_ending.h"
 
 namespace iplug {
 class IEditorDelegate;
@@ -68,7 +69,13 @@ class IControl {
 
   // menu is nullptr when the menu was dismissed without a choice.
   virtual void OnPopupMenuSelection(IPopupMenu* menu, int valIdx) { (void)menu; (void)valIdx; }
-  // Enter or focus loss in a text entry this control opened; Escape calls nothing.
+  // Enter or focus loss in a text entry this control opened; Escape calls neither. The first also
+  // says how the entry closed, and by default hands the text on to the second: a control that
+  // overrides only OnTextEntryCompletion commits on both endings.
+  virtual void OnTextEntryEnded(const char* str, int valIdx, const TextEntryEnding& ending) {
+    (void)ending;
+    OnTextEntryCompletion(str, valIdx);
+  }
   virtual void OnTextEntryCompletion(const char* str, int valIdx) { (void)str; (void)valIdx; }
 
   virtual void SetText(const IText& text) { mText = text; SetDirty(false); }

@@ -256,7 +256,7 @@ class IGraphics : public iplug::IEditorView {
   void BeginGesture(IControl* control);
   void EndGesture();
   void UpdateMouseOver(float x, float y, const IMouseMod& mod);
-  void CommitTextEntry();
+  void CommitTextEntry(ETextEntryEnd end);
   void CancelTextEntry();
   void DismissPopupMenu(bool notify);
   void ChoosePopupItem(int index);

@@ -1,7 +1,8 @@
 // Mouse and key routing of IGraphics: overlays first (message box, popup menu, text entry), then
 // the control under the pointer, with capture from press to release and one host gesture per
-// press on a control bound to a parameter. The right button on such a control belongs to the
-// framework (hosts keep their parameter menus there): the control never sees it.
+// press on a control bound to a parameter. A press outside an open overlay closes it and goes no
+// further. The right button on a control bound to a parameter belongs to the framework (hosts
+// keep their parameter menus there): the control never sees it.
 
 #include "framework/igraphics/igraphics.h"
 #include "framework/igraphics/message_box_view.h"
@@ -76,7 +77,10 @@ void IGraphics::OnMouseDown(float x, float y, const IMouseMod& mod) {
       mTextEntry->SetCursorFromX(*this, x);
       return;
     }
-    CommitTextEntry();
+    // Leaving the field completes it, and the press is used up as one outside a popup is: a click
+    // meant to close the field does not also act on the control beneath (nor open its entry).
+    CommitTextEntry(ETextEntryEnd::kFocusLost);
+    return;
   }
   IControl* c = GetMouseControl(x, y);
   if (!c || SwallowsRightButton(*c, mod)) return;
@@ -168,7 +172,7 @@ bool IGraphics::OnKeyDown(const IKeyPress& key) {
   }
   if (!mTextEntry) return false;
   switch (key.VK) {
-    case kVK_RETURN: CommitTextEntry(); break;
+    case kVK_RETURN: CommitTextEntry(ETextEntryEnd::kEnter); break;
     case kVK_ESCAPE: CancelTextEntry(); break;
     default: mTextEntry->OnKey(key); break;
   }
@@ -176,7 +180,7 @@ bool IGraphics::OnKeyDown(const IKeyPress& key) {
 }
 
 void IGraphics::OnFocusLost() {
-  if (mTextEntry) CommitTextEntry();
+  if (mTextEntry) CommitTextEntry(ETextEntryEnd::kFocusLost);
 }
 
 void IGraphics::CreateTextEntry(IControl& control, const IText& text, const IRECT& bounds, const char* str,
@@ -186,13 +190,14 @@ void IGraphics::CreateTextEntry(IControl& control, const IText& text, const IREC
                                            control.GetTextEntryLength());
 }
 
-void IGraphics::CommitTextEntry() {
+void IGraphics::CommitTextEntry(ETextEntryEnd end) {
   if (!mTextEntry) return;
   // Closed before the call, so the owner may open another entry from its completion.
   std::unique_ptr<TextEntry> entry = std::move(mTextEntry);
   MarkDirtyRect(entry->GetRECT());
   entry->Owner().SetDirty(false);
-  entry->Owner().OnTextEntryCompletion(entry->GetString().c_str(), entry->GetValIdx());
+  const TextEntryEnding ending{end, entry->IsEdited()};
+  entry->Owner().OnTextEntryEnded(entry->GetString().c_str(), entry->GetValIdx(), ending);
 }
 
 void IGraphics::CancelTextEntry() {
@@ -205,7 +210,7 @@ void IGraphics::CancelTextEntry() {
 void IGraphics::CreatePopupMenu(IControl& control, IPopupMenu& menu, const IRECT& bounds, int valIdx) {
   if (mMessageBox) return;
   DismissPopupMenu(true);
-  if (mTextEntry) CommitTextEntry();
+  if (mTextEntry) CommitTextEntry(ETextEntryEnd::kFocusLost);  // the menu takes the keyboard
   menu.SetChosenItemIdx(-1);
   mPopupMenu = std::make_unique<PopupMenuView>(*this, control, menu, bounds, valIdx);
 }

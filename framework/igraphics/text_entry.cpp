@@ -20,6 +20,7 @@ TextEntry::TextEntry(IControl& owner, const IText& style, const IRECT& bounds, c
     : mOwner(owner), mStyle(style), mRECT(bounds), mValIdx(valIdx), mMaxChars(maxChars) {
   // The pre-filled text is kept whole even past the limit; the limit applies to typing.
   mText = SanitizeUtf8(text);
+  mOpenedWith = mText;
   mCursor = mText.size();
 }
 

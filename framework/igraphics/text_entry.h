@@ -26,6 +26,8 @@ class TextEntry {
   int GetValIdx() const { return mValIdx; }
   std::size_t GetCursor() const { return mCursor; }  // byte offset, on a character boundary
   int GetMaxChars() const { return mMaxChars; }
+  // The text differs from the one the entry opened with (as kept, after cleaning).
+  bool IsEdited() const { return mText != mOpenedWith; }
 
   // Editing keys and typed text (Enter and Escape are the caller's).
   void OnKey(const IKeyPress& key);
@@ -41,6 +43,7 @@ class TextEntry {
   IText mStyle;
   IRECT mRECT;
   std::string mText;
+  std::string mOpenedWith;
   std::size_t mCursor;
   int mValIdx;
   int mMaxChars;  // <= 0: no limit

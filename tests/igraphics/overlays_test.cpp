@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "framework/igraphics/ivknob_control.h"
 #include "framework/igraphics/message_box_view.h"
 #include "framework/igraphics/popup_menu_view.h"
@@ -15,11 +17,16 @@ namespace {
 using Log = std::vector<std::string>;
 const IMouseMod kLeft(true);
 
-// Records completions and menu selections.
+// Records completions (and how each entry ended), menu selections and presses.
 class OwnerControl : public IControl {
  public:
   using IControl::IControl;
   void Draw(IGraphics&) override {}
+  void OnMouseDown(float, float, const IMouseMod&) override { ++presses; }
+  void OnTextEntryEnded(const char* str, int valIdx, const TextEntryEnding& ending) override {
+    endings.push_back(ending);
+    IControl::OnTextEntryEnded(str, valIdx, ending);
+  }
   void OnTextEntryCompletion(const char* str, int valIdx) override {
     calls.push_back("text '" + std::string(str) + "' " + std::to_string(valIdx));
   }
@@ -28,6 +35,8 @@ class OwnerControl : public IControl {
                          : "dismissed " + std::to_string(valIdx));
   }
   Log calls;
+  std::vector<TextEntryEnding> endings;
+  int presses = 0;
 };
 
 IKeyPress Type(const char* text) { return {text, kVK_NONE, {}}; }
@@ -73,19 +82,87 @@ TEST(TextEntry, LengthLimitCountsCharactersNotBytes) {
   EXPECT_EQ(owner->calls, (Log{"text '\xC3\xA4" "bc' 0"}));
 }
 
-TEST(TextEntry, OneAtATimeAndAClickOutsideCompletesBeforeActing) {
-  HeadlessEditor e;
-  auto* first = e.Attach(new OwnerControl({10, 10, 100, 30}));
-  auto* second = e.Attach(new OwnerControl({10, 50, 100, 70}));
-  e.g.CreateTextEntry(*first, IText(), {10, 10, 100, 30}, "a", 0);
-  e.g.CreateTextEntry(*second, IText(), {10, 50, 100, 70}, "b", 0);
-  EXPECT_EQ(e.g.GetTextEntryControl(), first);
-  e.g.OnMouseDown(50, 20, kLeft);  // inside: stays open
-  EXPECT_TRUE(e.g.IsTextEntryOpen());
-  e.g.OnMouseDown(50, 60, kLeft);
-  EXPECT_FALSE(e.g.IsTextEntryOpen());
-  EXPECT_EQ(first->calls, (Log{"text 'a' 0"}));
-  EXPECT_EQ(e.g.GetCapturedControl(), second);
+TEST(TextEntry, OneAtATimeAndAPressOutsideCompletesItAndGoesNoFurther) {
+  struct Case {
+    const char* what;
+    std::function<void(IGraphics&)> press;
+  };
+  const Case kCases[] = {
+      {"a press on another control", [](IGraphics& g) { g.OnMouseDown(50, 60, kLeft); }},
+      {"a double-click on it", [](IGraphics& g) { g.OnMouseDblClick(50, 60, kLeft); }},
+      {"a right press on it", [](IGraphics& g) { g.OnMouseDown(50, 60, IMouseMod(false, true)); }},
+      {"a press on no control", [](IGraphics& g) { g.OnMouseDown(300, 250, kLeft); }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    HeadlessEditor e;
+    auto* first = e.Attach(new OwnerControl({10, 10, 100, 30}));
+    auto* second = e.Attach(new OwnerControl({10, 50, 100, 70}, 2));  // bound to parameter 2
+    e.g.CreateTextEntry(*first, IText(), {10, 10, 100, 30}, "a", 0);
+    e.g.CreateTextEntry(*second, IText(), {10, 50, 100, 70}, "b", 0);
+    EXPECT_EQ(e.g.GetTextEntryControl(), first);
+    e.g.OnMouseDown(50, 20, kLeft);  // inside: stays open
+    EXPECT_TRUE(e.g.IsTextEntryOpen());
+    c.press(e.g);
+    EXPECT_FALSE(e.g.IsTextEntryOpen());
+    EXPECT_EQ(first->calls, (Log{"text 'a' 0"}));
+    // The press closed the entry and reached nothing: no call, no capture, no gesture.
+    EXPECT_EQ(e.g.GetCapturedControl(), nullptr);
+    EXPECT_EQ(second->presses, 0);
+    e.g.OnMouseUp(50, 60, kLeft);
+    EXPECT_TRUE(e.delegate.log.empty());
+    // The next press is the control's again.
+    e.g.OnMouseDown(50, 60, kLeft);
+    e.g.OnMouseUp(50, 60, kLeft);
+    EXPECT_EQ(second->presses, 1);
+    EXPECT_EQ(e.delegate.log, (Log{"begin 2", "end 2"}));
+  }
+}
+
+TEST(TextEntry, TheOwnerLearnsWhetherEnterOrFocusLossClosedItAndWhetherItsTextChanged) {
+  struct Case {
+    const char* what;
+    const char* opened;
+    std::vector<IKeyPress> keys;
+    std::function<void(HeadlessEditor&, OwnerControl&)> close;
+    ETextEntryEnd end;
+    bool edited;
+    const char* text;
+  };
+  const auto enter = [](HeadlessEditor& e, OwnerControl&) { e.g.OnKeyDown(Key(kVK_RETURN)); };
+  const auto pressOutside = [](HeadlessEditor& e, OwnerControl&) { e.g.OnMouseDown(300, 250, kLeft); };
+  const auto loseFocus = [](HeadlessEditor& e, OwnerControl&) { e.g.OnFocusLost(); };
+  IPopupMenu menu;
+  menu.AddItem("Green");
+  const auto openMenu = [&menu](HeadlessEditor& e, OwnerControl& owner) {
+    e.g.CreatePopupMenu(owner, menu, {10, 10, 100, 30}, 0);
+  };
+  const Case kCases[] = {
+      {"Enter, untouched", "Warm", {}, enter, ETextEntryEnd::kEnter, false, "Warm"},
+      {"Enter, typed", "Warm", {Type("x")}, enter, ETextEntryEnd::kEnter, true, "Warmx"},
+      {"a press outside, untouched", "Warm", {}, pressOutside, ETextEntryEnd::kFocusLost, false, "Warm"},
+      {"a press outside, typed and erased", "Warm", {Type("x"), Key(kVK_BACK)}, pressOutside,
+       ETextEntryEnd::kFocusLost, false, "Warm"},
+      {"the window losing focus, typed", "Warm", {Type("x")}, loseFocus, ETextEntryEnd::kFocusLost, true, "Warmx"},
+      {"a popup menu opening, a character deleted", "Warm", {Key(kVK_HOME), Key(kVK_DELETE)}, openMenu,
+       ETextEntryEnd::kFocusLost, true, "arm"},
+      // Compared with the text as the entry keeps it: a bad byte opened with is no edit.
+      {"Enter, untouched, opened with a bad byte", "a\xFF", {}, enter, ETextEntryEnd::kEnter, false,
+       "a\xEF\xBF\xBD"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    HeadlessEditor e;
+    auto* owner = e.Attach(new OwnerControl({10, 10, 100, 30}));
+    e.g.CreateTextEntry(*owner, IText(), {10, 10, 100, 30}, c.opened, 3);
+    for (const IKeyPress& k : c.keys) e.g.OnKeyDown(k);
+    c.close(e, *owner);
+    EXPECT_FALSE(e.g.IsTextEntryOpen());
+    ASSERT_EQ(owner->endings.size(), 1u);
+    EXPECT_EQ(owner->endings[0].end, c.end);
+    EXPECT_EQ(owner->endings[0].edited, c.edited);
+    EXPECT_EQ(owner->calls.at(0), "text '" + std::string(c.text) + "' 3");  // the default commits both
+  }
 }
 
 struct MenuEditor : HeadlessEditor {

@@ -267,6 +267,15 @@ void PresetBarControl::BeginNameEntry() {
   ui->CreateTextEntry(*this, mStyle.text, entry, CurrentName().c_str(), 0);
 }
 
+void PresetBarControl::OnTextEntryEnded(const char* str, int valIdx,
+                                        const iplug::igraphics::TextEntryEnding& ending) {
+  // The entry opens holding the current name, and saving under it never asks: a click away from
+  // the untouched field would overwrite the current preset unasked. Enter with that name still
+  // saves over it.
+  if (ending.end == iplug::igraphics::ETextEntryEnd::kFocusLost && !ending.edited) return;
+  OnTextEntryCompletion(str, valIdx);
+}
+
 void PresetBarControl::OnTextEntryCompletion(const char* str, int /*valIdx*/) {
   if (str == nullptr || !mCallbacks.savePresetAs) return;
   const std::string name = TrimBlanks(str);

@@ -38,6 +38,9 @@ class PresetBarControl : public IControl {
   void OnMouseOver(float x, float y, const IMouseMod& mod) override;
   void OnMouseOut() override;
   void OnPopupMenuSelection(IPopupMenu* menu, int valIdx) override;
+  // Closing the name entry by leaving it untouched saves nothing; every other ending commits.
+  void OnTextEntryEnded(const char* str, int valIdx, const iplug::igraphics::TextEntryEnding& ending) override;
+  // Saves the typed name, trimmed of blanks at both ends.
   void OnTextEntryCompletion(const char* str, int valIdx) override;
 
   PresetBarLayout GetLayout() const;

@@ -213,6 +213,40 @@ TEST(PresetBarEvents, SaveAsEntryIsCentredOnTheNameFieldTrimsAndTakesEightyChara
   }
 }
 
+TEST(PresetBarEvents, TheUntouchedSaveAsEntrySavesOnlyOnEnter) {
+  struct Case {
+    const char* what;
+    std::function<void(BarEditor&)> close;  // the entry open, pre-filled with "Warm"
+    Log expected;
+  };
+  const auto typeTwo = [](BarEditor& b) { b.e.g.OnKeyDown({" 2", kVK_NONE, {}}); };
+  const Case kCases[] = {
+      {"Enter saves over the current preset", [](BarEditor& b) { b.Key(kVK_RETURN); }, {"save Warm"}},
+      {"a click on the bar's empty middle", [](BarEditor& b) { b.Click(650.f); }, {}},
+      {"a double-click on Save as",
+       [](BarEditor& b) {
+         b.e.g.OnMouseDblClick(Mid(kSaveAsSpan), kMidY, kLeft);
+         b.e.g.OnMouseUp(Mid(kSaveAsSpan), kMidY, kLeft);
+       },
+       {}},
+      {"a click on Save", [](BarEditor& b) { b.Click(Mid(kSaveSpan)); }, {}},
+      {"the window losing focus", [](BarEditor& b) { b.e.g.OnFocusLost(); }, {}},
+      {"a typed name, then a click beside it", [&](BarEditor& b) { typeTwo(b); b.Click(650.f); }, {"save Warm 2"}},
+      {"a typed name, then the window losing focus", [&](BarEditor& b) { typeTwo(b); b.e.g.OnFocusLost(); },
+       {"save Warm 2"}},
+  };
+  for (const Case& c : kCases) {
+    BarEditor b;
+    b.store.names = {"Warm"};
+    b.store.current = "Warm";
+    b.Click(Mid(kSaveAsSpan));
+    ASSERT_TRUE(b.e.g.IsTextEntryOpen()) << c.what;
+    c.close(b);
+    EXPECT_FALSE(b.e.g.IsTextEntryOpen()) << c.what;
+    EXPECT_EQ(b.store.calls, c.expected) << c.what;
+  }
+}
+
 TEST(PresetBarEvents, AWideScaleWidensTheEntryAndACompletionIsSavedAsItComes) {
   BarEditor b;
   PresetBarStyle wide;

@@ -118,15 +118,19 @@ TEST(TypedCaption, OpensNothingWhileAFieldIsOpenOrForTheRightButton) {
   EXPECT_EQ(t.e.delegate.log, (Log{"begin 4", "end 4"}));
 }
 
-TEST(TypedCaption, ClickElsewhereCompletesTheOpenFieldFirst) {
+TEST(TypedCaption, ClickElsewhereCompletesTheOpenFieldAndOpensNoOther) {
   CaptionEditor t;
   auto* other = t.e.Attach(new TypedCaptionControl({200, 200, 260, 214}, kFreqParam, kCaptionStyle, kEntryStyle));
   Click(t.e, 130, 207);
   for (int i = 0; i < 8; ++i) t.e.g.OnKeyDown(Key(kVK_BACK));
   for (const char* key : {"5", "0"}) t.e.g.OnKeyDown(Typed(key));
   t.e.delegate.log.clear();
+  // The click on the other caption only completes the open field: no gesture of its own, no field.
   Click(t.e, 230, 207);
-  EXPECT_EQ(t.e.delegate.log, (Log{"begin 3", "value 3 0.7500", "end 3", "begin 4", "end 4"}));
+  EXPECT_EQ(t.e.delegate.log, (Log{"begin 3", "value 3 0.7500", "end 3"}));
+  EXPECT_FALSE(t.e.g.IsTextEntryOpen());
+  // The next click is the other caption's.
+  Click(t.e, 230, 207);
   EXPECT_EQ(t.e.g.GetTextEntryControl(), other);
 }
 

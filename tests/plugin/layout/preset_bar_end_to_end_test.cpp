@@ -1,12 +1,13 @@
 // The preset bar on the real plug-in's open editor (headless), its six callbacks bound to the
 // plug-in's preset operations, working the real preset store in a data folder of the test's own:
 // saving, stepping and loading; the modified mark after a knob change and a tick; deleting; the
-// replace question answered in the in-window box; a damaged preset; files that vanish; and a
-// typed byte that is no UTF-8.
+// replace question answered in the in-window box; the pre-filled Save-as entry left untouched or
+// confirmed; a damaged preset; files that vanish; and a typed byte that is no UTF-8.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "framework/igraphics/message_box_view.h"
 #include "framework/igraphics/popup_menu_view.h"
 #include "framework/igraphics/resources.h"
+#include "framework/igraphics/text_entry.h"
 #include "src/editor/controls/preset_bar_control.h"
 #include "src/platform/base64.h"
 #include "src/plugin/layout/preset_bar_binding.h"
@@ -223,6 +225,51 @@ TEST_F(PresetBarEndToEnd, SavingAsAnExistingNameAsksAtTheNextTickInTheWindow) {
     // What the file holds now loads back.
     Choose("A");
     EXPECT_DOUBLE_EQ(Plain(kWidth), c.replaced ? 60.0 : -40.0);
+  }
+}
+
+TEST_F(PresetBarEndToEnd, LeavingTheUntouchedSaveAsEntryWritesNothingAndEnterSavesOverTheCurrentPreset) {
+  struct Case {
+    const char* what;
+    std::function<void()> close;  // the entry open, pre-filled with "Keep"
+    bool saved;
+  };
+  const float besideX = 650.f, midY = Zone(kZoneSaveAs).MH();
+  const Case kCases[] = {
+      {"a click beside it, on the bar's empty middle", [&] { Click(besideX, midY); }, false},
+      {"a double-click on Save as",
+       [&] {
+         ui->OnMouseDblClick(Zone(kZoneSaveAs).MW(), midY, kLeft);
+         ui->OnMouseUp(Zone(kZoneSaveAs).MW(), midY, kLeft);
+       },
+       false},
+      {"the window losing focus", [&] { ui->OnFocusLost(); }, false},
+      {"Enter", [&] { ui->OnKeyDown({"", iplug::igraphics::kVK_RETURN, {}}); }, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    SetPlain(kWidth, -30.0);
+    SaveAs("Keep");
+    Tick();
+    SetPlain(kWidth, 40.0);
+    Tick();
+    ASSERT_EQ(DrawnName(), "Keep*");
+    const std::string before = ReadRaw(File("Keep"));
+
+    Click(kZoneSaveAs);
+    ASSERT_TRUE(ui->IsTextEntryOpen());
+    EXPECT_EQ(ui->GetTextEntry()->GetString(), "Keep");
+    c.close();
+    Tick();
+    EXPECT_FALSE(ui->IsTextEntryOpen());
+    EXPECT_EQ(ReadRaw(File("Keep")) != before, c.saved);
+    EXPECT_EQ(plug->IsCurrentPresetModified(), !c.saved);
+    EXPECT_EQ(DrawnName(), c.saved ? "Keep" : "Keep*");
+    EXPECT_TRUE(boxes.empty());  // saving under the current name never asks
+    EXPECT_EQ(plug->ListPresetNames(), std::vector<std::string>{"Keep"});
+    // What the file holds loads back.
+    Choose("Keep");
+    EXPECT_DOUBLE_EQ(Plain(kWidth), c.saved ? 40.0 : -30.0);
   }
 }
 

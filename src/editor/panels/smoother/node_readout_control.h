@@ -2,7 +2,8 @@
 // smoother_panel::NodeReadoutControl: one line beside the SMOOTHER title, "NODE n" and the
 // selected node's frequency, threshold, Q and depth. The field under the mouse is outlined; a left
 // click on a field opens a text entry over it, and the number typed there becomes the value, one
-// complete host gesture. Bound to no parameter: it reads the node when it draws, every frame.
+// complete host gesture, on Enter or when the entry loses focus (a click elsewhere, which then
+// opens no other entry). Bound to no parameter: it reads the node when it draws, every frame.
 // [editor] only.
 
 #include <array>

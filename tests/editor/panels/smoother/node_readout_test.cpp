@@ -1,7 +1,10 @@
 // The node readout: its title, field texts and hover outline from the drawing log, the field boxes
-// a point falls in, and where and when a press opens a text entry.
+// a point falls in, and where and when a press opens a text entry and what a press on another
+// field does while one is open.
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "framework/igraphics/text_entry.h"
 #include "src/editor/panels/smoother/node_readout_control.h"
@@ -137,6 +140,45 @@ TEST(NodeReadout, NoEntryForTheRightButtonOutsideTheFieldsOrWhileOneIsOpen) {
   ASSERT_EQ(p.delegate.log.size(), 3u);
   EXPECT_EQ(p.delegate.log[0], "begin " + std::to_string(freq));
   EXPECT_DOUBLE_EQ(p.delegate.GetParam(freq)->Value(), 1000.0);
+}
+
+TEST(NodeReadout, APressOnAnotherFieldWhileAnEntryIsOpenCommitsItAndOpensNone) {
+  const IRECT q = kBoxes[2];
+  struct Case {
+    const char* what;
+    std::function<void(NodePanel&)> press;
+  };
+  const Case kCases[] = {
+      {"a press on the Q field", [q](NodePanel& p) { p.Click(q.MW(), q.MH()); }},
+      {"a double-click on the Q field",
+       [q](NodePanel& p) {
+         p.g.OnMouseDblClick(q.MW(), q.MH(), kLeft);
+         p.g.OnMouseUp(q.MW(), q.MH(), kLeft);
+       }},
+      {"a right press on the Depth field", [](NodePanel& p) { p.Click(kBoxes[3].MW(), kBoxes[3].MH(), kRight); }},
+  };
+  const int freq = kParamBase + 4 * 3;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    NodePanel p;
+    AttachReadout(p);
+    p.Click(kBoxes[0].MW(), kBoxes[0].MH());
+    ASSERT_TRUE(p.g.IsTextEntryOpen());
+    for (int i = 0; i < 16; ++i) p.g.OnKeyDown(Key(iplug::igraphics::kVK_BACK));
+    p.g.OnKeyDown(Typed("1k"));
+    c.press(p);
+    // The Freq entry committed on losing focus, in one gesture, and no entry opened after it.
+    EXPECT_FALSE(p.g.IsTextEntryOpen());
+    EXPECT_DOUBLE_EQ(p.delegate.GetParam(freq)->Value(), 1000.0);
+    ASSERT_EQ(p.delegate.log.size(), 3u);
+    EXPECT_EQ(p.delegate.log[0], "begin " + std::to_string(freq));
+    EXPECT_EQ(p.delegate.log[2], "end " + std::to_string(freq));
+    EXPECT_TRUE(ValuesInsideGestures(p.delegate.log));
+    // The next press on Q opens its entry.
+    p.Click(q.MW(), q.MH());
+    ASSERT_TRUE(p.g.IsTextEntryOpen());
+    EXPECT_EQ(p.g.GetTextEntry()->GetString(), "1.00");
+  }
 }
 
 }  // namespace
