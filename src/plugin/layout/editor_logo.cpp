@@ -1,6 +1,5 @@
 #include "src/plugin/layout/editor_logo.h"
 
-#include <algorithm>
 #include <cmath>
 #include <span>
 
@@ -20,9 +19,9 @@ void RegisterLogo() {
 std::optional<iplug::igraphics::IRECT> LogoRect(float imageWidth, float imageHeight) {
   const bool usable = std::isfinite(imageWidth) && std::isfinite(imageHeight) && imageWidth > 0.f && imageHeight > 0.f;
   if (!usable) return std::nullopt;
-  // A very wide image would run under the status line; it is drawn narrower (and so lower, as the
-  // drawing keeps the aspect ratio) instead.
-  const float width = std::min(kLogoHeight * imageWidth / imageHeight, kStatusRect.L - kLogoLeft);
+  const float width = kLogoHeight * imageWidth / imageHeight;
+  // A ratio past what a float holds gives no rectangle to draw in.
+  if (!std::isfinite(width)) return std::nullopt;
   return iplug::igraphics::IRECT{kLogoLeft, kLogoTop, kLogoLeft + width, kLogoTop + kLogoHeight};
 }
 

@@ -15,8 +15,8 @@ inline constexpr char kLogoFile[] = "ulvaren-lockup.svg";
 void RegisterLogo();
 
 // The logo 22 design pixels high with its left edge at 28 and its top at 590, its width following
-// the image's aspect ratio but never past x = 300, where the status line begins. None for an image
-// whose width or height is not a positive finite number.
+// the image's aspect ratio. None for an image whose width or height is not a positive finite
+// number, or whose ratio makes the width overflow.
 std::optional<iplug::igraphics::IRECT> LogoRect(float imageWidth, float imageHeight);
 
 }  // namespace ulvaren::plugin

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <functional>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -288,8 +290,11 @@ TEST_F(UlvarenLayout, TheLogoFollowsItsAspectRatioOrGivesWayToTheName) {
   const Case kCases[] = {
       {"200 x 40", R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="40"><path d="M0,0H200V40z"/></svg>)",
        true, {28, 590, 138, 612}},
-      {"wider than the room", R"(<svg xmlns="http://www.w3.org/2000/svg" width="4000" height="40"><path d="M0,0H9"/></svg>)",
-       true, {28, 590, 300, 612}},
+      // No cap: the width follows the ratio even past the status line's start at x = 300.
+      {"4000 x 40", R"(<svg xmlns="http://www.w3.org/2000/svg" width="4000" height="40"><path d="M0,0H9"/></svg>)",
+       true, {28, 590, 2228, 612}},
+      {"600 x 40", R"(<svg xmlns="http://www.w3.org/2000/svg" width="600" height="40"><path d="M0,0H9"/></svg>)",
+       true, {28, 590, 358, 612}},
       {"empty", "", false, {28, 592, 300, 610}},
       {"no SVG", "ULVAREN logo", false, {28, 592, 300, 610}},
       {"broken", R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="40"><path d=)", false, {28, 592, 300, 610}},
@@ -316,6 +321,32 @@ TEST_F(UlvarenLayout, TheLogoFollowsItsAspectRatioOrGivesWayToTheName) {
     plug->CloseWindow();
   }
   ulvaren::plugin::RegisterLogo();
+}
+
+TEST(LogoRect, TheWidthFollowsTheAspectRatioAndAnUnusableSizeGivesNone) {
+  struct Case {
+    float width, height;
+    std::optional<IRECT> rect;
+  };
+  const float kHuge = std::numeric_limits<float>::max();
+  const Case kCases[] = {
+      {236.f, 40.f, IRECT{28, 590, 157.8f, 612}},  // the module's own artwork
+      {200.f, 40.f, IRECT{28, 590, 138, 612}},
+      {2000.f, 20.f, IRECT{28, 590, 2228, 612}},
+      {kHuge, 0.5f, std::nullopt},  // 22 x the ratio overflows
+      {0.f, 40.f, std::nullopt},
+      {200.f, std::numeric_limits<float>::infinity(), std::nullopt},
+      {std::numeric_limits<float>::quiet_NaN(), 40.f, std::nullopt},
+  };
+  for (const Case& c : kCases) {
+    const std::optional<IRECT> rect = ulvaren::plugin::LogoRect(c.width, c.height);
+    ASSERT_EQ(rect.has_value(), c.rect.has_value()) << c.width << " x " << c.height;
+    if (!rect) continue;
+    EXPECT_FLOAT_EQ(rect->L, c.rect->L);
+    EXPECT_FLOAT_EQ(rect->T, c.rect->T);
+    EXPECT_FLOAT_EQ(rect->R, c.rect->R) << c.width << " x " << c.height;
+    EXPECT_FLOAT_EQ(rect->B, c.rect->B);
+  }
 }
 
 TEST_F(UlvarenLayout, ANewAccentRebuildsEveryControlInTheNewColour) {
