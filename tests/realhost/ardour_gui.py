@@ -7,7 +7,8 @@
       converts a capture (the whole screen when a step fails, for a person to look at);
   ardour_gui.py check BEFORE.xwd AFTER.xwd OUT_DIR
       writes both captures of the editor (xwd's format) as PNG into OUT_DIR and checks them: the
-      first shows the whole editor, the second the same after a click on the SMOOTHER pill.
+      first shows the whole editor processing sound (the spectrum, the meters), the second the
+      same after a click on the SMOOTHER pill.
 Prints one line per check and "N passed, N failed"; exits 1 when one failed.
 """
 import struct
@@ -86,7 +87,34 @@ def ink(rows, left, top, right, bottom, back):
     return sum(1 for y in range(top, bottom) for x in range(left, right) if not near(rows[y][x], back, 6))
 
 
-WINDOW, PANEL, PLOT, DISC = (10, 10, 10), (20, 20, 20), (15, 15, 15), (19, 19, 19)
+def share(rows, left, top, right, bottom, colour):
+    """The share of the box's pixels near the colour."""
+    hits = sum(1 for y in range(top, bottom) for x in range(left, right) if near(rows[y][x], colour, 6))
+    return hits / ((right - left) * (bottom - top))
+
+
+def spread_of_heights(rows, left, top, right, bottom, colour):
+    """How far the box's columns differ in the number of pixels near the colour: the 90th less
+    the 10th percentile, so the few columns of grid lines and labels do not count."""
+    heights = sorted(sum(1 for y in range(top, bottom) if near(rows[y][x], colour, 6)) for x in range(left, right))
+    return heights[len(heights) * 9 // 10] - heights[len(heights) // 10]
+
+
+WINDOW, PANEL, PLOT_BACK, DISC = (10, 10, 10), (20, 20, 20), (15, 15, 15), (19, 19, 19)
+# The spectrum's fill, white at alpha 23 over the plot.
+SPECTRUM_FILL = (36, 36, 36)
+# The plot (28, 144)-(852, 360): its strip above +12 dB, where no curve reaches, and its foot,
+# under the spectrum of any sound but above its frequency labels. Silence fills it flat from 0 dB
+# down, every column alike; the noise's spectrum makes its columns differ by far more than 20 pixels.
+PLOT = (28, 144, 852, 360)
+PLOT_TOP = (530, 150)
+PLOT_FOOT = (28, 340, 852, 358)
+MIN_SPECTRUM_SPREAD = 20
+# Points near the top of the reduction meter's bar (790, 426)-(802, 531), which fills downwards in
+# white once the reduction passes 0.3 dB, and near the foot of the output meter's bar
+# (836, 426)-(850, 531), which fills upwards in the accent at a level over -28 dB.
+GR_BAR_TOP = (796, 428)
+OUT_BAR_FOOT = (843, 525)
 # Each knob's centre and the y of its track's top (the ring, or the value arc where it reaches).
 KNOBS = {"DEPTH": (58, 424, 397), "DETAIL": (140, 424, 397), "ATTACK": (222, 424, 397),
          "RELEASE": (304, 424, 397), "THRESHOLD": (619, 454, 427), "CEILING": (717, 454, 427),
@@ -104,7 +132,12 @@ def check(before_path, after_path, out_dir):
     checks += [
         ("the window's background", near(p(before, 5, 50), WINDOW)),
         ("the main panel's grey", near(p(before, 20, 380), PANEL)),
-        ("the empty plot", near(p(before, 530, 200), PLOT)),
+        ("the plot above every curve", near(p(before, *PLOT_TOP), PLOT_BACK)),
+        ("the spectrum fills the plot's foot", share(before, *PLOT_FOOT, SPECTRUM_FILL) > 0.8),
+        ("the spectrum is the sound's, no flat line",
+         spread_of_heights(before, *PLOT, SPECTRUM_FILL) > MIN_SPECTRUM_SPREAD),
+        ("the GR bar shows a reduction", min(p(before, *GR_BAR_TOP)) > 150),
+        ("the OUT bar shows a level", max(p(before, *OUT_BAR_FOOT)) > 150),
         ("ink in the title's box", ink(before, 28, 48, 716, 82, WINDOW) > 100),
         ("ink in the SMOOTHER, WIDTH and LIMITER titles",
          all(ink(before, *box, PANEL) > 30 for box in ((28, 110, 160, 134), (369, 388, 450, 412), (573, 388, 760, 412)))),
@@ -116,7 +149,7 @@ def check(before_path, after_path, out_dir):
         checks.append((f"{name}: disc and track",
                        near(p(before, cx, cy), DISC) and max(p(before, cx, top)) > 45))
     checks += [
-        ("the click dims the plot", near(p(after, 530, 200), shaded(PLOT))),
+        ("the click dims the plot", near(p(after, *PLOT_TOP), shaded(PLOT_BACK))),
         ("the click dims the SMOOTHER knobs' area", near(p(after, 20, 380), shaded(PANEL))),
         ("the SMOOTHER title stays lit", ink(after, 28, 110, 160, 134, PANEL) == ink(before, 28, 110, 160, 134, PANEL)),
         ("the WIDTH panel stays lit", p(after, 400, 560) == p(before, 400, 560)),

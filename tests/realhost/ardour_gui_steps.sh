@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The GUI part of ardour_gui_ulvaren.sh, run on a virtual X server inside a network namespace of
-# its own: Ardour opens the session with Ulvaren's window open; the editor is captured, the
-# SMOOTHER pill clicked, the editor captured again, and both captures checked.
+# its own: Ardour opens the session with Ulvaren's window open and the noise flowing through it;
+# the editor is captured, the SMOOTHER pill clicked, the editor captured again, and both captures
+# checked.
 #   ardour_gui_steps.sh SESSION_FILE OUT_DIR LOG
 set -euo pipefail
 session=$1
@@ -43,7 +44,9 @@ done
 [ -n "$editor" ] || { xwininfo -tree -id "$window"; capture_screen; echo "FAIL: no 880 x 628 window of the editor"; exit 1; }
 echo "editor window $editor in Ardour's window $window"
 
-sleep 2  # the first idle ticks fill the title and the status line
+# The first idle ticks fill the title and the status line; the sound meanwhile the spectrum, the
+# CUT readout and the meters.
+sleep 2
 xwd -id "$editor" -silent -out "$out_dir/ardour_ulvaren.xwd"
 xdotool mousemove --window "$editor" 809 123 click 1
 sleep 1.5

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Ulvaren's editor in Ardour 7's own GUI, the picture of the editor as a user sees it. Ardour's
-# scanner finds the module; a headless session script makes a session with Ulvaren on a track,
-# whose plug-in window is then marked open; Ardour's GUI opens that session on a 1920 x 1200
+# Ulvaren's editor in Ardour 7's own GUI, the picture of the editor as a user sees it, at work.
+# Ardour's scanner finds the module; a headless session script makes a session with Ulvaren on a
+# track that plays the dummy backend's pink noise through a resonance, whose plug-in window is
+# then marked open; Ardour's GUI opens that session on a 1920 x 1200
 # virtual X server (room for Ardour and a 1.5x editor), all of it inside a network namespace
 # without a route, so nothing can leave the machine. A prepared private configuration keeps
 # Ardour's first-run and engine dialogs away, and -a its announcements. The editor is captured
@@ -17,7 +18,7 @@ source "$here/ardour_common.sh"
 ardour_setup ardour xdotool xwd xwininfo Xvfb unshare
 ardour_scan "$bundle" Ulvaren F2AEE70D00DE4F4E486C766B486C556C
 # Ardour 7's mark that its first-run setup was done, and its settings: the dummy backend offered,
-# and started at once as the engine last used, on its silent device at 48 kHz.
+# and started at once as the engine last used, on its pink noise device at 48 kHz.
 touch "$XDG_CONFIG_HOME/ardour7/.a7"
 cp "$here/ardour_gui_config/config" "$XDG_CONFIG_HOME/ardour7/"
 

@@ -27,6 +27,28 @@ function steps.session_with_track(dir, name)
   return s, tracks:front()
 end
 
+-- Puts one of Ardour's own Lua plug-ins first on the track, its parameters (index = value) set.
+function steps.insert_first(s, track, name, params)
+  local p = ARDOUR.LuaAPI.new_plugin(s, name, ARDOUR.PluginType.Lua, "")
+  if p:isnil() then steps.fail(name .. " not found") end
+  if track:add_processor_by_index(p, 0, nil, true) ~= 0 then steps.fail("could not add " .. name) end
+  for index, value in pairs(params) do
+    if not ARDOUR.LuaAPI.set_processor_param(p, index, value) then steps.fail(name .. ": parameter " .. index) end
+  end
+end
+
+-- The track plays its input, also while the transport stands still. The control takes the value
+-- in a process cycle of its own: a session saved before that keeps the old one.
+function steps.monitor_input(track)
+  local control = track:monitoring_control()
+  control:set_value(ARDOUR.MonitorChoice.MonitorInput, PBD.GroupControlDisposition.NoGroup)
+  for _ = 1, 250 do
+    if control:get_value() == ARDOUR.MonitorChoice.MonitorInput then return end
+    ARDOUR.LuaAPI.usleep(20000)
+  end
+  steps.fail("the track does not monitor its input")
+end
+
 -- Ardour connects a new track's inputs to the capture ports on a thread of its own: an export
 -- started before that records silence.
 function steps.wait_for_inputs(track)

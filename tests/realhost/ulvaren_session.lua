@@ -27,24 +27,16 @@ for index, value in string.gmatch(os.getenv("ULV_PARAMS") or "", "(%d+)=(%S+)") 
     fail("could not set parameter " .. index)
   end
 end
-local function insert_first(name, params)
-  local p = ARDOUR.LuaAPI.new_plugin(s, name, ARDOUR.PluginType.Lua, "")
-  if p:isnil() then fail(name .. " not found") end
-  if track:add_processor_by_index(p, 0, nil, true) ~= 0 then fail("could not add " .. name) end
-  for index, value in pairs(params) do
-    if not ARDOUR.LuaAPI.set_processor_param(p, index, value) then fail(name .. ": parameter " .. index) end
-  end
-end
 local amp_db = tonumber(os.getenv("ULV_AMP_DB") or "")
 if amp_db then
-  insert_first("ACE Amplifier", {[0] = amp_db})
+  steps.insert_first(s, track, "ACE Amplifier", {[0] = amp_db})
   -- High pass off, the steepest low pass at 20 kHz.
-  insert_first("ACE High/Low Pass Filter", {[0] = 0, [3] = 4, [4] = 20000, [6] = 1})
+  steps.insert_first(s, track, "ACE High/Low Pass Filter", {[0] = 0, [3] = 4, [4] = 20000, [6] = 1})
 end
 track:trim_control():set_value(10 ^ (tonumber(os.getenv("ULV_TRIM_DB") or "0") / 20),
                                PBD.GroupControlDisposition.NoGroup)
 
-track:monitoring_control():set_value(ARDOUR.MonitorChoice.MonitorInput, PBD.GroupControlDisposition.NoGroup)
+steps.monitor_input(track)
 steps.wait_for_inputs(track)
 steps.export(s, os.getenv("ULV_EXPORT_PRESET"), os.getenv("ULV_EXPORT_DIR"), "ulvaren", frames)
 steps.report_latency_and_leave(proc)
