@@ -11,6 +11,7 @@
 #include "framework/igraphics/resources.h"
 #include "framework/igraphics/stock_controls.h"
 #include "framework/igraphics/text_entry.h"
+#include "framework/iplug/screen_scale.h"
 
 namespace iplug::igraphics {
 namespace {
@@ -56,8 +57,7 @@ void IGraphics::SetBackend(std::unique_ptr<GraphicsBackend> backend) {
 
 float IGraphics::GetPlatformWindowScale() const {
   if (mHostScreenScale > 0.f) return mHostScreenScale;
-  const float s = mBackend ? mBackend->GetScreenScale() : 1.f;
-  return std::isfinite(s) && s > 0.f ? s : 1.f;
+  return iplug::UsableScreenScale(mBackend ? mBackend->GetScreenScale() : 1.f);
 }
 
 int IGraphics::WindowWidth() const { return RoundToPixels(double(mWidth) * GetTotalScale()); }
@@ -69,8 +69,13 @@ void IGraphics::Resize(int width, int height, float scale, bool needsPlatformRes
 
 void IGraphics::SetScreenScaleFromHost(float scale, bool needsPlatformResize) {
   const float before = GetPlatformWindowScale();
-  mHostScreenScale = std::isfinite(scale) && scale > 0.f ? scale : 1.f;
+  mHostScreenScale = iplug::UsableScreenScale(scale);
   if (GetPlatformWindowScale() != before) ApplySize(mWidth, mHeight, mDrawScale, needsPlatformResize, true);
+}
+
+void IGraphics::FollowScreenScale() {
+  if (mHostScreenScale > 0.f) return;
+  ApplySize(mWidth, mHeight, mDrawScale, true, true);
 }
 
 void IGraphics::SetWindowSizeFromHost(int width, int height) {

@@ -79,10 +79,13 @@ class IGraphics : public iplug::IEditorView {
   // size (design x scale x screen scale); the scale then follows the adjusted size. Mouse capture
   // and open gestures survive. needsPlatformResize asks the window (and host) for the new size.
   void Resize(int width, int height, float scale, bool needsPlatformResize = true);
-  // The host's UI scale replaces the backend's reading from now on (0, negative or not finite
-  // count as 1). The draw scale stays: the window takes design x draw scale x the new screen
-  // scale, as ConstrainEditorResize allows, asking the host with needsPlatformResize.
+  // The host's UI scale replaces the backend's reading from now on (a scale of no use, see
+  // screen_scale.h, counts as 1). The draw scale stays: the window takes design x draw scale x
+  // the new screen scale, as ConstrainEditorResize allows, asking the host with needsPlatformResize.
   void SetScreenScaleFromHost(float scale, bool needsPlatformResize) override;
+  // The backend's reading of the screen scale changed (the desktop's setting): unless the host
+  // gave its own, the window takes it as with SetScreenScaleFromHost and asks the host.
+  void FollowScreenScale();
   // The window takes exactly this size in device pixels (what the host gave and the delegate
   // accepted), also where the draw scale covers a pixel less or more; the rest shows the base
   // colour. The host is not asked again.

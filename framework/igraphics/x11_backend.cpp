@@ -10,7 +10,6 @@
 #include "framework/igraphics/igraphics.h"
 #include "framework/igraphics/make_graphics.h"
 #include "framework/igraphics/x11_error_trap.h"
-#include "framework/igraphics/x11_screen_scale.h"
 
 // Last: Xlib's macros would break the framework headers above.
 #include <X11/Xatom.h>
@@ -70,7 +69,7 @@ unsigned long ScaledIntoMask(unsigned int value, unsigned long mask) {
 
 X11Backend::X11Backend(IGraphics& graphics) : mGraphics(graphics), mBackBuffer(MakeBackBuffer(mWidth, mHeight)) {
   mDisplay = XOpenDisplay(nullptr);
-  if (mDisplay != nullptr) mScreenScale = ScreenScaleFromResources(XResourceManagerString(mDisplay));
+  mDesktopScale.Start(mDisplay);
 }
 
 X11Backend::~X11Backend() {
@@ -232,6 +231,10 @@ void X11Backend::HandleEvents() {
 }
 
 void X11Backend::Dispatch(XEvent& event) {
+  if (mDesktopScale.Follow(event)) {
+    mGraphics.FollowScreenScale();
+    return;
+  }
   if (mWindow == 0 || event.xany.window != mWindow) return;
   switch (event.type) {
     case Expose:

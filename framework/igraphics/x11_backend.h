@@ -12,6 +12,7 @@
 
 #include "framework/igraphics/graphics_backend.h"
 #include "framework/igraphics/x11_input.h"
+#include "framework/igraphics/x11_screen_scale.h"
 
 // Xlib stays out of headers: its macros (Bool, None, Status) clash with the framework's names.
 struct _XDisplay;
@@ -42,7 +43,8 @@ class X11Backend final : public GraphicsBackend {
   void SetSurfaceSize(int width, int height) override;
   void Present(const std::vector<IRECT>& deviceRects) override;
   void SetCursor(ECursor cursor) override;
-  float GetScreenScale() const override { return mScreenScale; }
+  // The desktop's, followed while the window is open (a change resizes it through the graphics).
+  float GetScreenScale() const override { return mDesktopScale.Scale(); }
   // Handles events and draws frames until finished() holds or the window is gone.
   bool RunModalLoop(IGraphics& graphics, const std::function<bool()>& finished) override;
   int GetEventFd() const override;
@@ -71,7 +73,7 @@ class X11Backend final : public GraphicsBackend {
 
   IGraphics& mGraphics;
   _XDisplay* mDisplay = nullptr;
-  float mScreenScale = 1.f;
+  X11ScreenScaleWatch mDesktopScale;
   X11Id mWindow = 0;
   bool mWindowLost = false;
   // The size comes before the back buffer, which the constructor makes from it.

@@ -82,6 +82,10 @@ class IEditorDelegate {
   virtual bool ConstrainEditorResize(int& width, int& height) const;
   // The host resized the window that holds the editor. The default stores the size.
   virtual void OnParentWindowResize(int width, int height);
+  // No editor is open, and the next opens on a screen of this scale (a usable one, screen_scale.h):
+  // the binding says so before it reports or takes a size, so the stored size can follow the
+  // screen. The default keeps the stored size as it is.
+  virtual void OnScreenScaleBeforeOpening(float screenScale) { (void)screenScale; }
   // The graphics layer resized the editor to this window size; with needsPlatformResize the host
   // must resize its window too. The default stores the size and reports success.
   virtual bool EditorResizeFromUI(int viewWidth, int viewHeight, bool needsPlatformResize);

@@ -1,14 +1,14 @@
 #include "framework/vst3/editor_plug_view.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
-#include <utility>
 
 #include "framework/igraphics/igraphics.h"
 #include "framework/igraphics/x11_backend.h"
+#include "framework/igraphics/x11_screen_scale.h"
+#include "framework/iplug/screen_scale.h"
 #include "framework/vst3/guard.h"
 #include "framework/vst3/plug_vst3.h"
 
@@ -76,15 +76,24 @@ tresult EditorPlugView::attached(void* parent, FIDString type) {
     std::lock_guard lock(mPlug.HostCallLock());
     if (mAttached) return kResultFalse;
     iplug::igraphics::InstallX11Backend();
+    PrepareScreenScale();
+    // A host that knows a size has made its window of it; one that knows none is asked for the
+    // window its UI scale makes. A size getSize reported may have gone stale since: the screen's
+    // scale changed in between.
+    const bool hostKnowsSize = mHostWidth > 0;
+    const bool hostSizeHolds =
+        mHostGaveSize || (mHostWidth == mPlug.GetEditorWidth() && mHostHeight == mPlug.GetEditorHeight());
     if (mPlug.OpenWindow(parent) == nullptr) return kResultFalse;
     mAttached = true;
     mPlug.ViewAttached(this, mFrameLoop.get());
-    const bool hostSized = mHostWidth > 0;
     if (iplug::IEditorView* editor = mPlug.GetEditorView(); editor != nullptr && mContentScale > 0.f) {
-      // A size the host gave holds already at its scale; otherwise the host is asked for the size.
-      editor->SetScreenScaleFromHost(mContentScale, !hostSized);
+      editor->SetScreenScaleFromHost(mContentScale, !hostKnowsSize);
     }
-    if (hostSized) FollowHostSize(std::exchange(mHostWidth, 0), std::exchange(mHostHeight, 0));
+    if (hostKnowsSize && hostSizeHolds) {
+      FollowHostSize(mHostWidth, mHostHeight);
+    } else if (hostKnowsSize) {
+      ResizeFrame(mPlug.GetEditorWidth(), mPlug.GetEditorHeight());
+    }
     StartWindowDriver();
     // The first frame now, so the window never shows what was under it.
     if (iplug::IEditorView* editor = mPlug.GetEditorView()) editor->OnFrameTimer();
@@ -97,6 +106,7 @@ tresult EditorPlugView::removed() {
     std::lock_guard lock(mPlug.HostCallLock());
     if (!mAttached) return kResultFalse;
     mAttached = false;
+    ForgetHostSize();
     // No frame or event may reach the editor once its window starts closing.
     StopWindowDriver();
     mPlug.CloseWindow();
@@ -158,9 +168,20 @@ tresult EditorPlugView::onFocus(TBool state) {
 }
 
 tresult EditorPlugView::getSize(ViewRect* size) {
-  if (size == nullptr) return kInvalidArgument;
-  *size = {0, 0, mPlug.GetEditorWidth(), mPlug.GetEditorHeight()};
-  return kResultOk;
+  return Guarded([&] {
+    if (size == nullptr) return kInvalidArgument;
+    std::lock_guard lock(mPlug.HostCallLock());
+    if (!mAttached) {
+      PrepareScreenScale();
+      // The host makes its window of this size, unless it gave one itself.
+      if (!mHostGaveSize) {
+        mHostWidth = mPlug.GetEditorWidth();
+        mHostHeight = mPlug.GetEditorHeight();
+      }
+    }
+    *size = {0, 0, mPlug.GetEditorWidth(), mPlug.GetEditorHeight()};
+    return kResultOk;
+  });
 }
 
 tresult EditorPlugView::onSize(ViewRect* newSize) {
@@ -170,18 +191,21 @@ tresult EditorPlugView::onSize(ViewRect* newSize) {
     std::lock_guard lock(mPlug.HostCallLock());
     const int width = Clamped(std::int64_t{newSize->right} - newSize->left);
     const int height = Clamped(std::int64_t{newSize->bottom} - newSize->top);
+    ++mHostAnswers;
+    mHostWidth = width;
+    mHostHeight = height;
+    mHostGaveSize = true;
     if (mAttached) {
       FollowHostSize(width, height);
       return kResultOk;
     }
     // The window opens at the stored size, which getSize reports meanwhile; the plug-in sees the
-    // host's size itself once the window is open (its screen scale is known only then).
+    // host's size itself once the window is open.
+    PrepareScreenScale();
     int accepted = width;
     int acceptedHeight = height;
     mPlug.ConstrainEditorResize(accepted, acceptedHeight);
     mPlug.SetEditorSize(accepted, acceptedHeight);
-    mHostWidth = width;
-    mHostHeight = height;
     return kResultOk;
   });
 }
@@ -196,9 +220,11 @@ void EditorPlugView::FollowHostSize(int width, int height) {
 tresult EditorPlugView::setContentScaleFactor(ScaleFactor factor) {
   return Guarded([&] {
     std::lock_guard lock(mPlug.HostCallLock());
-    mContentScale = std::isfinite(factor) && factor > 0.f ? factor : 1.f;
-    if (mAttached) {
-      if (iplug::IEditorView* editor = mPlug.GetEditorView()) editor->SetScreenScaleFromHost(mContentScale, true);
+    mContentScale = iplug::UsableScreenScale(factor);
+    if (!mAttached) {
+      PrepareScreenScale();
+    } else if (iplug::IEditorView* editor = mPlug.GetEditorView()) {
+      editor->SetScreenScaleFromHost(mContentScale, true);
     }
     return kResultOk;
   });
@@ -227,6 +253,7 @@ tresult EditorPlugView::checkSizeConstraint(ViewRect* rect) {
     std::lock_guard lock(mPlug.HostCallLock());
     int width = Clamped(std::int64_t{rect->right} - rect->left);
     int height = Clamped(std::int64_t{rect->bottom} - rect->top);
+    if (!mAttached) PrepareScreenScale();
     mPlug.ConstrainEditorResize(width, height);
     rect->right = Clamped(std::int64_t{rect->left} + width);
     rect->bottom = Clamped(std::int64_t{rect->top} + height);
@@ -234,10 +261,31 @@ tresult EditorPlugView::checkSizeConstraint(ViewRect* rect) {
   });
 }
 
+void EditorPlugView::PrepareScreenScale() {
+  mPlug.OnScreenScaleBeforeOpening(mContentScale > 0.f ? mContentScale : iplug::igraphics::ReadDesktopScreenScale());
+}
+
+void EditorPlugView::ForgetHostSize() {
+  mHostWidth = 0;
+  mHostHeight = 0;
+  mHostGaveSize = false;
+}
+
 bool EditorPlugView::ResizeFrame(int width, int height) {
-  if (!mFrame) return false;
+  const unsigned answersBefore = mHostAnswers;
   ViewRect size{0, 0, width, height};
-  return mFrame->resizeView(this, &size) == kResultOk;
+  if (mFrame && mFrame->resizeView(this, &size) == kResultOk) {
+    // A host that answered at once through onSize has set the size already; else it takes ours.
+    if (mHostAnswers == answersBefore) {
+      mHostWidth = width;
+      mHostHeight = height;
+      mPlug.SetEditorSize(width, height);
+    }
+    return true;
+  }
+  // Refused: the editor goes back into the window the host has, scaled to fit it.
+  if (mHostWidth > 0) FollowHostSize(mHostWidth, mHostHeight);
+  return false;
 }
 
 }  // namespace vst3

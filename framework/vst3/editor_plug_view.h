@@ -6,7 +6,9 @@
 // that runs the frames (events included) under the plug-in's host-call lock, so the editor is
 // never touched by two threads at once. The editor's window follows every size the host gives
 // (onSize), also one given before attached, and the host's UI scale (setContentScaleFactor)
-// replaces the desktop's reading. Every IPlugView method: the host's UI thread.
+// replaces the desktop's reading. Before attached every size the view reports or takes is for the
+// screen the window will open on: the host's UI scale, else the desktop's ($DISPLAY). Every
+// IPlugView method: the host's UI thread.
 
 #include <atomic>
 
@@ -47,6 +49,7 @@ class EditorPlugView final : public Steinberg::IPlugView,
   Steinberg::tresult onWheel(float distance) override;
   Steinberg::tresult onKeyDown(Steinberg::char16 key, Steinberg::int16 keyCode, Steinberg::int16 modifiers) override;
   Steinberg::tresult onKeyUp(Steinberg::char16 key, Steinberg::int16 keyCode, Steinberg::int16 modifiers) override;
+  // Before attached: the stored size for the screen the window will open on.
   Steinberg::tresult getSize(Steinberg::ViewRect* size) override;
   // Attached: the plug-in's OnParentWindowResize, then the window takes the size it accepted.
   // Before: the size the plug-in accepts is kept for the opening.
@@ -55,11 +58,12 @@ class EditorPlugView final : public Steinberg::IPlugView,
   Steinberg::tresult setFrame(Steinberg::IPlugFrame* frame) override;
   Steinberg::tresult canResize() override;
   Steinberg::tresult checkSizeConstraint(Steinberg::ViewRect* rect) override;
-  // 0, negative or not finite counts as 1. While attached the window scale is kept and the host
-  // is asked for the window's new size.
+  // A scale of no use (screen_scale.h) counts as 1. While attached the window scale is kept and
+  // the host is asked once for the window's new size.
   Steinberg::tresult setContentScaleFactor(ScaleFactor factor) override;
 
-  // Asks the host to give the view this size; true when it did.
+  // [host-call lock] Asks the host to give the view this size; true when it did. Refused, the open
+  // editor goes back into the window the host has.
   bool ResizeFrame(int width, int height);
   // Whether the frames run on the host's loop (false: on our own thread, or not at all).
   bool FramesOnHostLoop() const { return mFrameTimer.IsRunning(); }
@@ -74,6 +78,10 @@ class EditorPlugView final : public Steinberg::IPlugView,
   void OnTimerTick() override;
   // With the host-call lock held and the editor open: the host's window has this size.
   void FollowHostSize(int width, int height);
+  // With the host-call lock held and no editor open: the plug-in learns the screen scale the
+  // window will open on.
+  void PrepareScreenScale();
+  void ForgetHostSize();
 
   std::atomic<Steinberg::uint32> mRefCount{1};
   iplug::IPlugVST3& mPlug;
@@ -84,11 +92,15 @@ class EditorPlugView final : public Steinberg::IPlugView,
   RunLoopEventHandler mEventHandler;
   BackgroundTimerSource mOwnFrames;
   bool mOwnFramesRunning = false;
-  // The host's UI scale, applied at every opening (0: none given), and a size it gave while no
-  // window was open (0: none).
+  // The host's UI scale, applied at every opening (0: none given).
   float mContentScale = 0.f;
+  // The host's window as far as the view knows (0: nothing): before attached the size onSize gave
+  // (mHostGaveSize), else the one getSize reported last; while attached the one it gave or took.
   int mHostWidth = 0;
   int mHostHeight = 0;
+  bool mHostGaveSize = false;
+  // onSize calls so far: whether a host answered a resize request at once.
+  unsigned mHostAnswers = 0;
 };
 
 }  // namespace vst3

@@ -86,8 +86,8 @@ void IPlugVST3::EndInformHostOfParamChange(int paramIdx) { EndEdit(static_cast<P
 void IPlugVST3::InformHostOfParameterDetailsChange() { RestartComponent(kParamTitlesChanged | kParamValuesChanged); }
 
 bool IPlugVST3::EditorResize(int viewWidth, int viewHeight) {
-  // Without an open view there is no host window to resize: the size is only kept.
-  if (mOpenView != nullptr && !mOpenView->ResizeFrame(viewWidth, viewHeight)) return false;
+  // The open view keeps the size the host gives (or takes); without one the size is only kept.
+  if (mOpenView != nullptr) return mOpenView->ResizeFrame(viewWidth, viewHeight);
   SetEditorSize(viewWidth, viewHeight);
   return true;
 }

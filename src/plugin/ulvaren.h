@@ -75,6 +75,9 @@ class Ulvaren final : public iplug::IPlugVST3, public Presonus::IGainReductionIn
   // The host resized the window holding the open editor: the drawing scales to fit the
   // constrained size, without asking the host again. Nothing without an open editor.
   void OnParentWindowResize(int width, int height) override;
+  // Closed: the stored size moves to the screen the editor opens on next, its window scale kept,
+  // as a state saved on one screen and restored on the other would.
+  void OnScreenScaleBeforeOpening(float screenScale) override;
 
   // --- Parameters as the editor and the preset operations change them [host-call lock] ----------
   // Sets a parameter from its plain value and tells the host, as an editor control does.
@@ -108,8 +111,9 @@ class Ulvaren final : public iplug::IPlugVST3, public Presonus::IGainReductionIn
   iplug::igraphics::IColor GetAccentColor(int alpha) const;
   // 1 for the 880 x 628 design size: the open editor's, else the stored window size's.
   float GetWindowScale() const;
-  // The open editor takes the scale (within the size limits) and asks the host for the window's
-  // size; nothing while the editor is closed, or for a scale that is no positive finite number.
+  // The open editor takes the scale (within the size limits: 0 or below asks for the smallest)
+  // and asks the host for the window's size; nothing while the editor is closed, or for a scale
+  // that is not finite.
   void SetWindowScale(float scale);
   // The settings menu's choice of a window scale.
   void OnWindowScaleChosen(float scale) { SetWindowScale(scale); }
@@ -168,6 +172,9 @@ class Ulvaren final : public iplug::IPlugVST3, public Presonus::IGainReductionIn
   // The window scale of a loaded preset's stored width; the open window resizes, a closed one
   // keeps the size for its next opening.
   void RestoreWindowScale(std::int32_t restoredWidth);
+  // Closed: a size without the screen's scale (as a state stores it, both sides > 0) becomes the
+  // stored window size at mScreenScale, within the size rules.
+  void StoreDesignSizeForOpening(std::int32_t width, std::int32_t height);
 
   // Members go in reverse order: the texts first, then the update worker (stopped and joined),
   // the preset state, and the chain with its Smoother last; the framework base after them.

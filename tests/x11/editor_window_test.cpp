@@ -366,14 +366,15 @@ TEST_F(EditorWindow, TheDesktopScaleEnlargesTheWindowAndItsDrawing) {
                   reinterpret_cast<const unsigned char*>(resources.c_str()), static_cast<int>(resources.size()));
   XSync(d, False);
   vst3::Ref<IPlugView> view = Open(frame);
-  XDeleteProperty(d, DefaultRootWindow(d), XA_RESOURCE_MANAGER);
-  XSync(d, False);
   ASSERT_TRUE(view);
   EXPECT_FLOAT_EQ(plug->GetUI()->GetPlatformWindowScale(), 1.5f);
   EXPECT_EQ(host.SizeOf(Child()), std::make_pair(600, 450));
   loop.RunFor(200);
   EXPECT_EQ(DifferenceFromReference("x11_scene_screen_scale.png", 1.f, 1.5f), 0);
   Close(view);
+  // Only now: the open editor follows the desktop's setting, also when it goes.
+  XDeleteProperty(d, DefaultRootWindow(d), XA_RESOURCE_MANAGER);
+  XSync(d, False);
 }
 
 }  // namespace

@@ -127,6 +127,11 @@ TEST(X11Input, TheDesktopScaleComesFromTheFontResolution) {
       {"Xft.dpi:\t100000\n", 1.f},
       {"Xft.dpi:\tnan\n", 1.f},
       {"XXft.dpi:\t192\n", 1.f},
+      {"Xft.dpi:\t-5\n", 1.f},
+      {"Xft.dpi:\tabc\n", 1.f},
+      {"Xft.dpi:\t1e40\n", 1.f},
+      {"Xft.dpi:\t384\n", 4.f},  // the densest desktop there is
+      {"Xft.dpi:\t385\n", 1.f},
   };
   for (const Case& c : kCases) EXPECT_FLOAT_EQ(ScreenScaleFromResources(c.resources), c.scale) << (c.resources ? c.resources : "null");
 }

@@ -142,6 +142,12 @@ void HostWindow::Resize(int width, int height) {
   XSync(mDisplay, False);
 }
 
+void HostWindow::SetBackground(unsigned long rgb) {
+  XSetWindowBackground(mDisplay, mWindow, rgb);
+  XClearWindow(mDisplay, mWindow);
+  XSync(mDisplay, False);
+}
+
 void HostWindow::Destroy() {
   if (mWindow == 0) return;
   XDestroyWindow(mDisplay, mWindow);
@@ -284,11 +290,18 @@ bool DetachEditorView(vst3::Ref<IPlugView>& view) {
   return removed && cleared;
 }
 
+void HostFrame::AnswerWith(Answer answer, int otherWidth, int otherHeight) {
+  mAnswer = answer;
+  mOther = {0, 0, otherWidth, otherHeight};
+}
+
 tresult HostFrame::resizeView(IPlugView* view, ViewRect* newSize) {
   if (view == nullptr || newSize == nullptr) return kInvalidArgument;
   mResizes.push_back(*newSize);
-  mWindow.Resize(newSize->right - newSize->left, newSize->bottom - newSize->top);
-  return view->onSize(newSize);
+  if (mAnswer == Answer::kRefuses) return kResultFalse;
+  ViewRect given = mAnswer == Answer::kGivesOther ? mOther : *newSize;
+  mWindow.Resize(given.right - given.left, given.bottom - given.top);
+  return view->onSize(&given);
 }
 
 tresult HostFrame::QueryExtra(const TUID iid, void** obj) {
@@ -323,9 +336,19 @@ int CountDifferentPixels(cairo_surface_t* a, cairo_surface_t* b, int tolerance) 
   const int w = cairo_image_surface_get_width(a);
   const int h = cairo_image_surface_get_height(a);
   if (w != cairo_image_surface_get_width(b) || h != cairo_image_surface_get_height(b)) return w * h;
-  int different = 0;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
+  return CountDifferentPixelsIn(a, b, 0, 0, w, h, tolerance);
+}
+
+int CountDifferentPixelsIn(cairo_surface_t* a, cairo_surface_t* b, int left, int top, int width, int height,
+                           int tolerance) {
+  const int w = std::min(cairo_image_surface_get_width(a), cairo_image_surface_get_width(b));
+  const int h = std::min(cairo_image_surface_get_height(a), cairo_image_surface_get_height(b));
+  // What lies outside either image counts as different.
+  const int outside = width * height - std::max(0, std::min(left + width, w) - std::max(left, 0)) *
+                                           std::max(0, std::min(top + height, h) - std::max(top, 0));
+  int different = outside;
+  for (int y = std::max(top, 0); y < std::min(top + height, h); ++y) {
+    for (int x = std::max(left, 0); x < std::min(left + width, w); ++x) {
       const unsigned int p = PixelAt(a, x, y);
       const unsigned int q = PixelAt(b, x, y);
       for (int shift : {0, 8, 16}) {
@@ -337,6 +360,14 @@ int CountDifferentPixels(cairo_surface_t* a, cairo_surface_t* b, int tolerance) 
     }
   }
   return different;
+}
+
+int CountPixelsOf(cairo_surface_t* image, unsigned int rgb) {
+  int count = 0;
+  for (int y = 0; y < cairo_image_surface_get_height(image); ++y) {
+    for (int x = 0; x < cairo_image_surface_get_width(image); ++x) count += PixelAt(image, x, y) == rgb ? 1 : 0;
+  }
+  return count;
 }
 
 std::string WriteScreenshot(cairo_surface_t* image, const std::string& name) {

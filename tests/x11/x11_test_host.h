@@ -71,6 +71,9 @@ class HostWindow {
   void* AsParent() const;
   std::vector<Window> Children() const;
   void Resize(int width, int height);
+  // The colour (0xRRGGBB, a 24-bit screen's pixel) the server fills the window with where no
+  // child covers it.
+  void SetBackground(unsigned long rgb);
   void Destroy();
 
   // Events sent straight to window (server time timeMs, window pixels), then flushed.
@@ -94,11 +97,19 @@ class HostWindow {
 
 class HostFrame final : public vst3::testhost::HostObject<IPlugFrame> {
  public:
+  // How a host answers a resize request.
+  enum class Answer {
+    kTakes,     // its window takes the size, then the view is told
+    kRefuses,   // kResultFalse; its window stays as it is
+    kGivesOther // its window takes another size (one of its own limits), and the view is told that
+  };
+
   // loop (not owned) is offered through queryInterface; null offers none.
   HostFrame(HostWindow& window, Linux::IRunLoop* loop) : mWindow(window), mLoop(loop) {}
+  // Every request, whatever the answer.
   const std::vector<ViewRect>& Resizes() const { return mResizes; }
+  void AnswerWith(Answer answer, int otherWidth = 0, int otherHeight = 0);
 
-  // As a host does: the window takes the size, then the view is told.
   tresult resizeView(IPlugView* view, ViewRect* newSize) override;
 
  protected:
@@ -108,6 +119,8 @@ class HostFrame final : public vst3::testhost::HostObject<IPlugFrame> {
   HostWindow& mWindow;
   Linux::IRunLoop* mLoop;
   std::vector<ViewRect> mResizes;
+  Answer mAnswer = Answer::kTakes;
+  ViewRect mOther{};
 };
 
 // As a host opens the editor: a view of the controller, the frame set, attached to the host's
@@ -123,6 +136,11 @@ int OpenFdCount();
 // The pixels where two same-sized images differ by more than tolerance in a colour channel;
 // every pixel when the sizes differ.
 int CountDifferentPixels(cairo_surface_t* a, cairo_surface_t* b, int tolerance);
+// The same within the area (x, y, width, height) of two images of any size; a pixel of the area
+// outside either image counts as different.
+int CountDifferentPixelsIn(cairo_surface_t* a, cairo_surface_t* b, int x, int y, int width, int height, int tolerance);
+// The pixels of the image that are exactly this colour (0xRRGGBB).
+int CountPixelsOf(cairo_surface_t* image, unsigned int rgb);
 // An opaque pixel's colour as 0xRRGGBB.
 unsigned int PixelAt(cairo_surface_t* image, int x, int y);
 // Two 0xRRGGBB colours within tolerance in every channel.

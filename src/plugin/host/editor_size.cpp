@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/iplug/screen_scale.h"
 #include "src/plugin/product.h"
 
 namespace ulvaren::plugin {
@@ -17,12 +18,8 @@ int RoundToInt(float value) {
 
 }  // namespace
 
-float UsableScreenScale(float screenScale) {
-  return (std::isfinite(screenScale) && screenScale > 0.0f) ? screenScale : 1.0f;
-}
-
 bool ConstrainEditorSize(int& width, int& height, float screenScale) {
-  const float s = UsableScreenScale(screenScale);
+  const float s = iplug::UsableScreenScale(screenScale);
   int maxWidth = kEditorMaxWidth;
   int maxHeight = kEditorMaxHeight;
   if (s > 1.0f) {
@@ -57,12 +54,12 @@ EditorSize StateEditorSize(bool editorOpen, float drawScale, int storedWidth, in
     return {static_cast<std::int32_t>(std::trunc(std::clamp(kEditorDesignWidth * drawScale, 0.0f, 1e9f))),
             static_cast<std::int32_t>(std::trunc(std::clamp(kEditorDesignHeight * drawScale, 0.0f, 1e9f)))};
   }
-  const float s = UsableScreenScale(screenScale);
+  const float s = iplug::UsableScreenScale(screenScale);
   return {RoundToInt(static_cast<float>(storedWidth) / s), RoundToInt(static_cast<float>(storedHeight) / s)};
 }
 
 EditorSize WindowSizeForRestoredSize(std::int32_t width, std::int32_t height, float screenScale) {
-  const float s = UsableScreenScale(screenScale);
+  const float s = iplug::UsableScreenScale(screenScale);
   const auto side = [s](std::int32_t stored, int largest) {
     return RoundToInt(static_cast<float>(std::clamp(stored, 1, largest)) * s);
   };
@@ -70,7 +67,7 @@ EditorSize WindowSizeForRestoredSize(std::int32_t width, std::int32_t height, fl
 }
 
 float GraphicsScaleFor(int storedWidth, int storedHeight, float screenScale) {
-  const float s = UsableScreenScale(screenScale);
+  const float s = iplug::UsableScreenScale(screenScale);
   const float scale = std::min(static_cast<float>(storedHeight) / (s * kEditorDesignHeight),
                                static_cast<float>(storedWidth) / (s * kEditorDesignWidth));
   return scale > 0.0f ? scale : 1.0f;

@@ -9,12 +9,10 @@ namespace ulvaren::plugin {
 // 880 / 628 in single precision.
 inline constexpr float kEditorAspect = 1.4012738f;
 
-// A screen scale that is not a positive finite number counts as 1, so nothing divides by it.
-float UsableScreenScale(float screenScale);
-
 // Clips a proposed window size to 660 x 471 .. 1760 x 1256 (the upper limit times the screen
 // scale above 1) and then to the design's aspect. True when the size was acceptable as proposed.
-// Every size it gives back it accepts unchanged, so a stored size never drifts on a restore.
+// Every size it gives back it accepts unchanged, so a stored size never drifts on a restore. Here
+// and below, a screen scale of no use (iplug::UsableScreenScale) counts as 1.
 bool ConstrainEditorSize(int& width, int& height, float screenScale);
 
 struct EditorSize {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "framework/igraphics/igraphics.h"
+#include "framework/iplug/screen_scale.h"
 #include "src/editor/styles/accent_colors.h"
 #include "src/plugin/host/editor_size.h"
 #include "src/plugin/host/host_track.h"
@@ -83,14 +84,33 @@ float Ulvaren::GetWindowScale() const {
     return std::trunc(kEditorDesignWidth * ui->GetDrawScale()) / kEditorDesignWidth;
   }
   if (GetEditorWidth() > 0) {
-    return static_cast<float>(GetEditorWidth()) / (UsableScreenScale(mScreenScale) * kEditorDesignWidth);
+    return static_cast<float>(GetEditorWidth()) / (iplug::UsableScreenScale(mScreenScale) * kEditorDesignWidth);
   }
   return 1.0f;
 }
 
+void Ulvaren::OnScreenScaleBeforeOpening(float screenScale) {
+  if (Editor() != nullptr) return;  // the open editor follows its own screen
+  const float next = iplug::UsableScreenScale(screenScale);
+  const float before = iplug::UsableScreenScale(mScreenScale);
+  mScreenScale = next;
+  if (next == before) return;
+  const EditorSize design = StateEditorSize(false, 1.0f, GetEditorWidth(), GetEditorHeight(), before);
+  if (design.width > 0 && design.height > 0) StoreDesignSizeForOpening(design.width, design.height);
+}
+
+void Ulvaren::StoreDesignSizeForOpening(std::int32_t width, std::int32_t height) {
+  const EditorSize window = WindowSizeForRestoredSize(width, height, mScreenScale);
+  int windowWidth = window.width;
+  int windowHeight = window.height;
+  ConstrainEditorResize(windowWidth, windowHeight);
+  SetEditorSize(windowWidth, windowHeight);
+}
+
 void Ulvaren::SetWindowScale(float scale) {
-  // Rounding 880 x NaN to whole pixels has no meaning; such a scale changes nothing.
-  if (!std::isfinite(scale) || scale <= 0.0f) return;
+  // Rounding 880 x NaN to whole pixels has no meaning; such a scale changes nothing. 0 and below
+  // round to an empty window, which the size rules lift to the smallest.
+  if (!std::isfinite(scale)) return;
   IGraphics* ui = Editor();
   if (ui == nullptr) return;
   const EditorSize design = DesignSizeAtScale(scale);

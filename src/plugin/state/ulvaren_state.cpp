@@ -37,11 +37,7 @@ int Ulvaren::UnserializeState(const iplug::IByteChunk& chunk, int startPos) {
   mRestoredEditorWidth = fields.editorWidth;
   mRestoredEditorHeight = fields.editorHeight;
   if (!IsEditorOpen() && fields.editorWidth > 0 && fields.editorHeight > 0) {
-    const EditorSize window = WindowSizeForRestoredSize(fields.editorWidth, fields.editorHeight, mScreenScale);
-    int width = window.width;
-    int height = window.height;
-    ConstrainEditorResize(width, height);
-    SetEditorSize(width, height);
+    StoreDesignSizeForOpening(fields.editorWidth, fields.editorHeight);
   }
 
   // Each parameter takes its final value in one store, so no block sees the defaults on the way.

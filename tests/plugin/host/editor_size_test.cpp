@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace ulvaren::plugin {
 namespace {
@@ -63,6 +65,55 @@ TEST(EditorSize, EverySizeGivenIsKeptAsItIs) {
   ConstrainEditorSize(w, h, 1.0f);
   EXPECT_EQ(w, 1314);
   EXPECT_EQ(h, 938);
+}
+
+// A host may pass any float as its UI scale. Within the screens there are the rule keeps its
+// promise; a scale beyond them (or no number at all) counts as 1: the bounds stay ordered and
+// every size given is kept, whatever the proposal.
+TEST(EditorSize, EveryScaleAHostCanPassGivesOrderedBoundsAndKeptSizes) {
+  constexpr float kMax = std::numeric_limits<float>::max();
+  constexpr float kDenormal = std::numeric_limits<float>::denorm_min();
+  struct Case {
+    float screenScale;
+    int maxWidth, maxHeight;  // the largest size the rule lets through
+  };
+  const Case kCases[] = {
+      {1.0f, 1760, 1256},   {1.25f, 2200, 1570}, {1.5f, 2640, 1884},  {1.75f, 3080, 2198}, {2.0f, 3520, 2512},
+      {3.0f, 5280, 3768},   {4.0f, 7040, 5024},  {0.5f, 1760, 1256},  {0.0f, 1760, 1256},  {-0.0f, 1760, 1256},
+      {-1.5f, 1760, 1256},  {-kMax, 1760, 1256}, {kDenormal, 1760, 1256}, {1e-30f, 1760, 1256},
+      {4.0001f, 1760, 1256}, {4800.0f, 1760, 1256}, {1e30f, 1760, 1256}, {1.9e35f, 1760, 1256},
+      {kMax, 1760, 1256},   {kInf, 1760, 1256},  {-kInf, 1760, 1256}, {kNaN, 1760, 1256},
+  };
+  constexpr int kIntMax = std::numeric_limits<int>::max();
+  constexpr int kIntMin = std::numeric_limits<int>::min();
+  struct Proposal {
+    int width, height;
+  };
+  // The fuzzer's pair, the extremes of an int, and sizes around every limit.
+  std::vector<Proposal> proposals = {{8368668, 5972185}, {kIntMax, kIntMax}, {kIntMin, kIntMin}, {kIntMax, kIntMin},
+                                     {0, 0},             {880, 628},         {1000, 628},        {660, 1256}};
+  for (int width = 600; width <= 7100; width += 7) proposals.push_back({width, 100000});
+  for (int height = 400; height <= 5100; height += 5) proposals.push_back({100000, height});
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "@" << c.screenScale);
+    int largestWidth = 0, largestHeight = 0;
+    int failures = 0;
+    for (const Proposal& p : proposals) {
+      int w = p.width, h = p.height;
+      ConstrainEditorSize(w, h, c.screenScale);
+      largestWidth = std::max(largestWidth, w);
+      largestHeight = std::max(largestHeight, h);
+      int w2 = w, h2 = h;
+      const bool kept = ConstrainEditorSize(w2, h2, c.screenScale) && w2 == w && h2 == h;
+      const bool inside = w >= 660 && w <= c.maxWidth && h >= 471 && h <= c.maxHeight;
+      if ((!kept || !inside) && ++failures <= 3) {
+        ADD_FAILURE() << p.width << "x" << p.height << " gives " << w << "x" << h << ", then " << w2 << "x" << h2;
+      }
+    }
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(largestWidth, c.maxWidth);
+    EXPECT_EQ(largestHeight, c.maxHeight);
+  }
 }
 
 TEST(EditorSize, StoredSizeWithoutTheScreenScale) {

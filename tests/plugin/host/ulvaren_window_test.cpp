@@ -23,6 +23,8 @@ using iplug::igraphics::ImageBackend;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr float kDenormal = std::numeric_limits<float>::denorm_min();
+constexpr float kFloatMax = std::numeric_limits<float>::max();
 constexpr int kHuge = 1 << 30;
 
 class UlvarenWindow : public LocalUlvaren {
@@ -156,8 +158,10 @@ TEST_F(UlvarenWindow, AWindowScaleAsksTheHostForItsSizeWithinTheLimits) {
       {1.f, 0.75f, 660, 471, 0.75f},    {1.f, 2.f, 1760, 1256, 2.f},     {1.f, 1.25f, 1100, 785, 1.25f},
       {1.f, 0.5f, 660, 471, 0.75f},     {1.f, 3.f, 1760, 1256, 2.f},     {1.f, 1e30f, 1760, 1256, 2.f},
       {1.5f, 2.f, 2640, 1884, 2.f},     {1.5f, 2.5f, 2640, 1884, 2.f},  {2.f, 1.5f, 2640, 1884, 1.5f},
-      {1.f, kNaN, 0, 0, 1.f},           {1.f, kInfinity, 0, 0, 1.f},     {1.f, 0.f, 0, 0, 1.f},
-      {1.f, -1.f, 0, 0, 1.f},
+      {1.f, kNaN, 0, 0, 1.f},           {1.f, kInfinity, 0, 0, 1.f},     {1.f, -kInfinity, 0, 0, 1.f},
+      // 0 and below round to an empty window, which the rules lift to the smallest.
+      {1.f, 0.f, 660, 471, 0.75f},      {1.f, -0.f, 660, 471, 0.75f},    {1.f, -1.f, 660, 471, 0.75f},
+      {1.f, -1e30f, 660, 471, 0.75f},   {1.f, kDenormal, 660, 471, 0.75f}, {2.f, -1.f, 1320, 942, 0.75f},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.scale << " @" << c.screen);
@@ -209,8 +213,11 @@ TEST_F(UlvarenWindow, TheHostsUiScaleKeepsTheWindowScaleAndAsksForTheWindow) {
     float screenScale;  // what the size rules use afterwards
     int width, height;  // asked of the host; 0: nothing asked
   };
-  constexpr Step kSteps[] = {{2.f, 2.f, 1760, 1256}, {kNaN, 1.f, 880, 628}, {0.f, 1.f, 0, 0},
-                             {kInfinity, 1.f, 0, 0},  {-3.f, 1.f, 0, 0},     {1.25f, 1.25f, 1100, 785}};
+  // A scale beyond any screen's is no use either: 1.
+  constexpr Step kSteps[] = {{2.f, 2.f, 1760, 1256},  {kNaN, 1.f, 880, 628},      {0.f, 1.f, 0, 0},
+                             {kInfinity, 1.f, 0, 0},   {-3.f, 1.f, 0, 0},          {1.25f, 1.25f, 1100, 785},
+                             {4800.f, 1.f, 880, 628},  {3.f, 3.f, 2640, 1884},     {1.9e35f, 1.f, 880, 628},
+                             {kFloatMax, 1.f, 0, 0}};
   IGraphics* ui = Open(1.5f);  // the desktop's reading gives way to the host's
   for (const Step& s : kSteps) {
     SCOPED_TRACE(s.hostScale);
@@ -260,6 +267,44 @@ TEST_F(UlvarenWindow, TheViewKeepsTheSizeAHostGivesBeforeAttachedAndTakesAnyRect
     EXPECT_GE(r.right, r.left);
     EXPECT_GE(r.bottom, r.top);
   }
+}
+
+// Before the window opens, the view's sizes are for the screen it will open on (here the host's
+// UI scale, which replaces the desktop's): the window scale stays what it was, and the state
+// keeps storing the size without the screen's scale.
+TEST_F(UlvarenWindow, BeforeAttachedTheViewsSizesAreForTheScreenTheWindowWillOpenOn) {
+  Open();
+  plug->SetWindowScale(1.5f);
+  plug->CloseWindow();
+  auto view = vst3::Ref<IPlugView>::Adopt(plug->createView("editor"));
+  ASSERT_TRUE(view);
+  auto scaleSupport = vst3::Ref<IPlugViewContentScaleSupport>::Query(view.get());
+  auto viewSize = [&] {
+    ViewRect r{};
+    EXPECT_EQ(view->getSize(&r), kResultOk);
+    return std::make_pair(r.right - r.left, r.bottom - r.top);
+  };
+  struct Step {
+    float hostScale;
+    int width, height;  // what getSize reports then
+  };
+  constexpr Step kSteps[] = {{1.f, 1320, 942},    {2.f, 2640, 1884},  {1.5f, 1980, 1413},
+                             {4800.f, 1320, 942}, {kNaN, 1320, 942}, {2.f, 2640, 1884}};
+  for (const Step& s : kSteps) {
+    SCOPED_TRACE(s.hostScale);
+    ASSERT_EQ(scaleSupport->setContentScaleFactor(s.hostScale), kResultOk);
+    EXPECT_EQ(viewSize(), std::make_pair(s.width, s.height));
+    EXPECT_FLOAT_EQ(plug->GetWindowScale(), 1.5f);
+    EXPECT_EQ(SavedEditorSize(), std::make_pair(1320, 942));
+  }
+  // The host's own sizes are judged for that screen too: at 2 the largest window is 3520 x 2512.
+  ViewRect asked{0, 0, kHuge, kHuge};
+  ASSERT_EQ(view->checkSizeConstraint(&asked), kResultOk);
+  EXPECT_EQ(std::make_pair(asked.right, asked.bottom), std::make_pair(3520, 2512));
+  ASSERT_EQ(view->onSize(&asked), kResultOk);
+  EXPECT_EQ(viewSize(), std::make_pair(3520, 2512));
+  EXPECT_FLOAT_EQ(plug->GetWindowScale(), 2.f);
+  EXPECT_EQ(SavedEditorSize(), std::make_pair(1760, 1256));
 }
 
 TEST_F(UlvarenWindow, TheMenusCallbacksReachThePlugIn) {
