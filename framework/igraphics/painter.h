@@ -13,8 +13,13 @@
 //                          (painter_graph_paths.cpp)  (the default blend) into    every pixel row a tall live curve
 //                                                     the frame's image inside a  spans; the exact-area rasteriser
 //                                                     whole-pixel clip            pays per edge
-//   all else, DrawText,    Cairo                      always                      the reference: the other routes
-//   DrawSVG                                                                       are tested against its pixels
+//   DrawText               stored glyph masks         the line's em is at most    each glyph stands at its unrounded
+//                          (painter_text.cpp,         128 device pixels           pen position (Cairo's own glyphs
+//                          glyph_masks.h)                                         round it to whole pixels); a mask
+//                                                                                 per glyph and phase is made once
+//                          glyph outlines, Cairo      larger text                 a mask would cost what a fill does
+//   all else, DrawSVG      Cairo                      always                      the reference: the other routes
+//                                                                                 are tested against its pixels
 //
 // A route that cannot draw a call exactly declines it before it has painted anything, and Cairo
 // draws it. Paths are built here in design pixels; outside a frame nothing may be built or painted
@@ -89,10 +94,10 @@ class Painter {
 
   // ---- text (validUtf8 is valid UTF-8) and documents
   // The advance width of the text at a line height, from an unscaled context: the same at every
-  // draw scale, in or outside a frame.
+  // draw scale, in or outside a frame. 0 for a line height not above 0 or taller than any screen.
   float MeasureText(const FontFace& font, float lineHeight, const std::string& validUtf8) const;
   // The text with its line box's top left at (left, top), turned by the style's angle about the
-  // centre of bounds.
+  // centre of bounds; each glyph at the pen position the measured widths give it.
   void DrawText(const FontFace& font, const IText& text, const std::string& validUtf8, const IRECT& bounds,
                 float left, float top, const IBlend* blend);
   // The document scaled into bounds, its aspect ratio kept, centred.
@@ -110,6 +115,23 @@ class Painter {
   // The font options of every context that measures or draws text, so that measured widths are
   // those of the glyphs drawn (painter_text.cpp).
   static void SetTextOptions(cairo_t* cr);
+
+  // The text route (painter_text.cpp). A text's glyphs and their pen positions from its origin,
+  // laid out on the measuring context: what MeasureText adds up is where DrawText puts them.
+  struct TextLayout {
+    const FontFace* font = nullptr;
+    float lineHeight = 0.f;
+    std::string text;
+    std::vector<cairo_glyph_t> glyphs;
+    double advance = 0.0;
+  };
+  // The layout of the text, kept until another is asked for (a draw measures its text first).
+  const TextLayout& LayOutText(const FontFace& font, float lineHeight, const std::string& validUtf8) const;
+  // The glyphs, moved to the pen origin, through their stored masks into the frame, with the
+  // frame's font, source and clip.
+  void PaintGlyphMasks(const FontFace& font, const TextLayout& layout, double originX, double originY);
+  // The glyphs, moved to the pen origin, filled from their outlines by Cairo.
+  void FillGlyphOutlines(const TextLayout& layout, double originX, double originY);
 
   // The mask route (painter_shape_masks.cpp): the current path's stored mask, made on first use,
   // and the whole-pixel origin it is placed from; nullptr where the path is better drawn directly.
@@ -134,6 +156,18 @@ class Painter {
 
   cairo_t* mCr = nullptr;                 // valid while a frame draws
   mutable cairo_t* mMeasureCr = nullptr;  // made on the first measure
+  mutable TextLayout mLayout;
+  // Room for thousands of glyph masks at scale 2: every text of a busy editor, several times over.
+  static constexpr std::size_t kGlyphMaskBudgetBytes = std::size_t(2) << 20;
+  ShapeMaskCache mGlyphMasks{kGlyphMaskBudgetBytes};
+  ShapeMaskCache::Key mGlyphKey;  // reused for every glyph looked up
+  struct GlyphPart {
+    cairo_surface_t* mask;  // a reference held while the run is put together
+    int x, y;               // its top left device pixel
+  };
+  std::vector<GlyphPart> mGlyphParts;
+  std::vector<unsigned char> mRunCoverage;  // a text's glyph masks added up, reused
+  std::vector<cairo_glyph_t> mPlacedGlyphs;
   bool mShapeMasksEnabled = true;
   ShapeMaskCache mShapeMasks;
   bool mGraphPathsEnabled = true;
