@@ -36,16 +36,39 @@ bool SplitGlyphOrigin(double deviceX, double deviceY, GlyphOrigin& origin) {
   return true;
 }
 
-void MakeGlyphMaskKey(const FontFace& font, cairo_scaled_font_t* scaledFont, unsigned long glyph,
-                      const GlyphOrigin& origin, ShapeMaskCache::Key& key) {
+namespace {
+
+// The face, the em size and the transform: what the glyphs' pixels depend on besides the glyphs.
+void AssignFontKey(const FontFace& font, cairo_scaled_font_t* scaledFont, ShapeMaskCache::Key& key) {
   cairo_matrix_t fontMatrix, ctm;
   cairo_scaled_font_get_font_matrix(scaledFont, &fontMatrix);
   cairo_scaled_font_get_ctm(scaledFont, &ctm);
   // Faces live until the process ends, so the address names one for good; it is far below 2^53,
   // where a double holds every integer.
   const double face = double(reinterpret_cast<std::uintptr_t>(font.face));
-  key.assign({face, fontMatrix.xx, fontMatrix.yx, fontMatrix.xy, fontMatrix.yy, ctm.xx, ctm.yx, ctm.xy, ctm.yy,
-              double(glyph), double(origin.phaseX), double(origin.phaseY)});
+  key.assign({face, fontMatrix.xx, fontMatrix.yx, fontMatrix.xy, fontMatrix.yy, ctm.xx, ctm.yx, ctm.xy, ctm.yy});
+}
+
+}  // namespace
+
+void MakeGlyphMaskKey(const FontFace& font, cairo_scaled_font_t* scaledFont, unsigned long glyph,
+                      const GlyphOrigin& origin, ShapeMaskCache::Key& key) {
+  AssignFontKey(font, scaledFont, key);
+  key.insert(key.end(), {double(glyph), double(origin.phaseX), double(origin.phaseY)});
+}
+
+void MakeTextMaskKey(const FontFace& font, cairo_scaled_font_t* scaledFont, const std::string& text,
+                     double fractionX, double fractionY, ShapeMaskCache::Key& key) {
+  AssignFontKey(font, scaledFont, key);
+  key.insert(key.end(), {fractionX, fractionY, double(text.size())});
+  // Six bytes a value: a whole number below 2^48, which a double holds exactly.
+  constexpr std::size_t kBytesPerValue = 6;
+  for (std::size_t i = 0; i < text.size(); i += kBytesPerValue) {
+    std::uint64_t packed = 0;
+    for (std::size_t b = i; b < std::min(text.size(), i + kBytesPerValue); ++b)
+      packed = packed << 8 | static_cast<unsigned char>(text[b]);
+    key.push_back(double(packed));
+  }
 }
 
 cairo_surface_t* RenderGlyphMask(cairo_scaled_font_t* scaledFont, unsigned long glyph, const GlyphOrigin& origin,

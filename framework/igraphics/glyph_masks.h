@@ -1,10 +1,13 @@
 #pragma once
-// Coverage masks of single glyphs, for drawing text at its unrounded pen positions. A glyph's
+// Coverage masks of glyphs and texts, for drawing text at its unrounded pen positions. A glyph's
 // pixels depend on where inside a device pixel its origin falls, so a mask is made for the glyph
 // at that phase, from its outline, and kept (in a ShapeMaskCache) under the glyph, its scaled
-// font and the phase: a text drawn again where it was reuses its masks.
+// font and the phase. A text's mask is its glyphs' masks added up, kept under the text, its scaled
+// font and where inside a pixel its pen starts: an editor draws most texts again where they were.
 
 #include <cairo.h>
+
+#include <string>
 
 #include "framework/igraphics/shape_mask_cache.h"
 
@@ -42,6 +45,11 @@ bool SplitGlyphOrigin(double deviceX, double deviceY, GlyphOrigin& origin);
 // face, the scaled font's em size and transform, the glyph and the phase.
 void MakeGlyphMaskKey(const FontFace& font, cairo_scaled_font_t* scaledFont, unsigned long glyph,
                       const GlyphOrigin& origin, ShapeMaskCache::Key& key);
+
+// The key of the text of font with its pen origin at (fractionX, fractionY) from a whole device
+// pixel: the face, the scaled font's em size and transform, the offset and the text's bytes.
+void MakeTextMaskKey(const FontFace& font, cairo_scaled_font_t* scaledFont, const std::string& text,
+                     double fractionX, double fractionY, ShapeMaskCache::Key& key);
 
 // The coverage of the glyph's outline filled at the origin's phase, as an A8 mask whose top left
 // pixel lies at (left, top) from the origin's whole pixel; an empty (0 x 0) mask for a glyph

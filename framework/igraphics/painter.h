@@ -127,9 +127,21 @@ class Painter {
   };
   // The layout of the text, kept until another is asked for (a draw measures its text first).
   const TextLayout& LayOutText(const FontFace& font, float lineHeight, const std::string& validUtf8) const;
-  // The glyphs, moved to the pen origin, through their stored masks into the frame, with the
-  // frame's font, source and clip.
-  void PaintGlyphMasks(const FontFace& font, const TextLayout& layout, double originX, double originY);
+  // The text's mask, stored or added up from its glyphs' masks, composited into the frame at the
+  // pen origin with the frame's font, source and clip.
+  void PaintTextMask(const FontFace& font, const TextLayout& layout, double originX, double originY);
+  // Whole device pixels: a mask's place from the pixel where its text's pen starts.
+  struct PixelBox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+  };
+  // The masks of the layout's glyphs, its pen origin at (originX, originY) in the user space that
+  // toPixels takes to those pixels, held in mGlyphParts; the box they cover.
+  PixelBox CollectGlyphMasks(const FontFace& font, cairo_scaled_font_t* scaledFont, const TextLayout& layout,
+                             const cairo_matrix_t& toPixels, double originX, double originY);
+  // The parts added up, inside box, into coverage rows of stride bytes; the parts are released.
+  void AddGlyphParts(const PixelBox& box, unsigned char* coverage, int stride);
+  // The parts composited into the frame inside its clip, their pixels counted from (wholeX, wholeY).
+  void PaintClippedGlyphParts(PixelBox box, double wholeX, double wholeY);
   // The glyphs, moved to the pen origin, filled from their outlines by Cairo.
   void FillGlyphOutlines(const TextLayout& layout, double originX, double originY);
 
@@ -157,16 +169,18 @@ class Painter {
   cairo_t* mCr = nullptr;                 // valid while a frame draws
   mutable cairo_t* mMeasureCr = nullptr;  // made on the first measure
   mutable TextLayout mLayout;
-  // Room for thousands of glyph masks at scale 2: every text of a busy editor, several times over.
-  static constexpr std::size_t kGlyphMaskBudgetBytes = std::size_t(2) << 20;
-  ShapeMaskCache mGlyphMasks{kGlyphMaskBudgetBytes};
-  ShapeMaskCache::Key mGlyphKey;  // reused for every glyph looked up
+  // Each room for every glyph and text of a busy editor at scale 2, several times over.
+  static constexpr std::size_t kTextMaskBudgetBytes = std::size_t(2) << 20;
+  ShapeMaskCache mGlyphMasks{kTextMaskBudgetBytes};
+  ShapeMaskCache mTextMasks{kTextMaskBudgetBytes};
+  ShapeMaskCache::Key mGlyphKey;  // reused for every mask looked up
+  ShapeMaskCache::Key mTextKey;
   struct GlyphPart {
-    cairo_surface_t* mask;  // a reference held while the run is put together
-    int x, y;               // its top left device pixel
+    cairo_surface_t* mask;  // a reference, held while the text's mask is put together
+    int x, y;               // its top left pixel
   };
   std::vector<GlyphPart> mGlyphParts;
-  std::vector<unsigned char> mRunCoverage;  // a text's glyph masks added up, reused
+  std::vector<unsigned char> mClippedCoverage;  // a text too large to store, added up inside the clip
   std::vector<cairo_glyph_t> mPlacedGlyphs;
   bool mShapeMasksEnabled = true;
   ShapeMaskCache mShapeMasks;

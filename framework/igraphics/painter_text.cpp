@@ -22,6 +22,11 @@ constexpr double kLargestEmPixels = 16384.0;
 // Larger text is filled from its outlines: a mask per glyph and phase would cost about what the
 // fill does, and hold many more pixels.
 constexpr double kLargestMaskedEmPixels = 128.0;
+// A text whose mask would hold more pixels is added up inside the clip at each draw instead of
+// stored; a line of a hundred characters at 11 pixels and scale 2 holds well under half of it.
+constexpr long kLargestTextMaskPixels = 256 * 256;
+// Far past any window's pixels, and still well inside an int.
+constexpr double kFarthest = 1e6;
 
 void SetTextFont(cairo_t* cr, const FontFace& font, double emSize) {
   cairo_set_font_face(cr, font.face);
@@ -31,17 +36,17 @@ void SetTextFont(cairo_t* cr, const FontFace& font, double emSize) {
 // The most that m stretches any length.
 double LargestStretch(const cairo_matrix_t& m) { return std::max(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy)); }
 
-// Adds the A8 mask, its top left at (x, y), to the run's coverage at (left, top), at most 255 a
-// pixel, as Cairo adds a text's glyphs into one mask.
-void AddCoverage(cairo_surface_t* mask, int x, int y, unsigned char* run, int stride, int left, int top, int width,
-                 int height) {
+// Adds the A8 mask, its top left at (x, y), to the coverage of box (rows of stride bytes), at
+// most 255 a pixel, as Cairo adds a text's glyphs into one mask.
+template <class Box>
+void AddCoverage(cairo_surface_t* mask, int x, int y, unsigned char* coverage, int stride, const Box& box) {
   const int maskStride = cairo_image_surface_get_stride(mask);
   const unsigned char* maskData = cairo_image_surface_get_data(mask);
-  const int x0 = std::max(x, left), x1 = std::min(x + cairo_image_surface_get_width(mask), left + width);
-  const int y0 = std::max(y, top), y1 = std::min(y + cairo_image_surface_get_height(mask), top + height);
+  const int x0 = std::max(x, box.left), x1 = std::min(x + cairo_image_surface_get_width(mask), box.right);
+  const int y0 = std::max(y, box.top), y1 = std::min(y + cairo_image_surface_get_height(mask), box.bottom);
   for (int row = y0; row < y1; ++row) {
     const unsigned char* from = maskData + std::size_t(row - y) * std::size_t(maskStride) + (x0 - x);
-    unsigned char* to = run + std::size_t(row - top) * std::size_t(stride) + (x0 - left);
+    unsigned char* to = coverage + std::size_t(row - box.top) * std::size_t(stride) + (x0 - box.left);
     for (int i = 0; i < x1 - x0; ++i) to[i] = static_cast<unsigned char>(std::min(255, to[i] + from[i]));
   }
 }
@@ -123,7 +128,7 @@ void Painter::DrawText(const FontFace& font, const IText& text, const std::strin
     SetSource(mCr, text.mFGColor, blend);
     const double baseline = top + font.ascender * em;
     if (deviceEm <= kLargestMaskedEmPixels)
-      PaintGlyphMasks(font, layout, left, baseline);
+      PaintTextMask(font, layout, left, baseline);
     else
       FillGlyphOutlines(layout, left, baseline);
   }
@@ -131,39 +136,56 @@ void Painter::DrawText(const FontFace& font, const IText& text, const std::strin
   cairo_restore(mCr);
 }
 
-void Painter::PaintGlyphMasks(const FontFace& font, const TextLayout& layout, double originX, double originY) {
+void Painter::PaintTextMask(const FontFace& font, const TextLayout& layout, double originX, double originY) {
   cairo_scaled_font_t* scaledFont = cairo_get_scaled_font(mCr);
   if (cairo_scaled_font_status(scaledFont) != CAIRO_STATUS_SUCCESS) return;
   cairo_matrix_t ctm;
   cairo_get_matrix(mCr, &ctm);
-  double x1, y1, x2, y2;
-  cairo_clip_extents(mCr, &x1, &y1, &x2, &y2);
-  const DeviceBox clipBox = DeviceBoxOf(ctm, x1, y1, x2, y2);
-  if (!(clipBox.right > clipBox.left) || !(clipBox.bottom > clipBox.top)) return;
-  // The clip's whole pixels, kept inside any window so that they fit an int.
-  constexpr double kFarthest = 1e6;
-  const int clipLeft = int(std::floor(std::max(clipBox.left, -kFarthest)));
-  const int clipTop = int(std::floor(std::max(clipBox.top, -kFarthest)));
-  const int clipRight = int(std::ceil(std::min(clipBox.right, kFarthest)));
-  const int clipBottom = int(std::ceil(std::min(clipBox.bottom, kFarthest)));
+  double x = originX, y = originY;
+  cairo_matrix_transform_point(&ctm, &x, &y);
+  if (!(std::abs(x) < kFarthest) || !(std::abs(y) < kFarthest)) return;
+  // The text's pixels are counted from the whole pixel where its pen starts: the same text met
+  // again anywhere at the same sub-pixel offset has the same mask.
+  const double wholeX = std::floor(x), wholeY = std::floor(y);
+  MakeTextMaskKey(font, scaledFont, layout.text, x - wholeX, y - wholeY, mTextKey);
+  const ShapeMaskCache::Mask* mask = mTextMasks.Find(mTextKey);
+  if (!mask) {
+    cairo_matrix_t toPixels = ctm;
+    toPixels.x0 -= wholeX;
+    toPixels.y0 -= wholeY;
+    const PixelBox box = CollectGlyphMasks(font, scaledFont, layout, toPixels, originX, originY);
+    const int width = std::max(0, box.right - box.left), height = std::max(0, box.bottom - box.top);
+    if (long(width) * long(height) > kLargestTextMaskPixels) {
+      PaintClippedGlyphParts(box, wholeX, wholeY);
+      return;
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+      AddGlyphParts({}, nullptr, 0);
+      cairo_surface_destroy(surface);
+      return;
+    }
+    cairo_surface_flush(surface);
+    AddGlyphParts(box, cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface));
+    cairo_surface_mark_dirty(surface);
+    mask = mTextMasks.Insert(mTextKey, surface, box.left, box.top);
+    if (!mask) return;
+  }
+  if (cairo_image_surface_get_width(mask->surface) == 0 || cairo_image_surface_get_height(mask->surface) == 0) return;
+  cairo_save(mCr);
+  cairo_identity_matrix(mCr);
+  cairo_mask_surface(mCr, mask->surface, wholeX + mask->x, wholeY + mask->y);
+  cairo_restore(mCr);
+}
 
-  // How far from its origin a glyph of the face may reach in device pixels: glyphs that cannot
-  // reach the clip are passed over before any mask is looked for.
-  const double em = font.EmSizeForLineHeight(layout.lineHeight);
-  cairo_matrix_t linear = ctm;
-  linear.x0 = linear.y0 = 0.0;
-  const DeviceBox reach =
-      DeviceBoxOf(linear, em * font.inkLeft, -em * font.inkTop, em * font.inkRight, -em * font.inkBottom);
-
-  int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+Painter::PixelBox Painter::CollectGlyphMasks(const FontFace& font, cairo_scaled_font_t* scaledFont,
+                                             const TextLayout& layout, const cairo_matrix_t& toPixels,
+                                             double originX, double originY) {
+  PixelBox box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
   mGlyphParts.clear();
   for (const cairo_glyph_t& glyph : layout.glyphs) {
     double x = originX + glyph.x, y = originY + glyph.y;
-    cairo_matrix_transform_point(&ctm, &x, &y);
-    if (x + reach.right < clipLeft || x + reach.left > clipRight || y + reach.bottom < clipTop ||
-        y + reach.top > clipBottom) {
-      continue;
-    }
+    cairo_matrix_transform_point(&toPixels, &x, &y);
     GlyphOrigin origin;
     if (!SplitGlyphOrigin(x, y, origin)) continue;
     MakeGlyphMaskKey(font, scaledFont, glyph.index, origin, mGlyphKey);
@@ -175,41 +197,54 @@ void Painter::PaintGlyphMasks(const FontFace& font, const TextLayout& layout, do
       mask = mGlyphMasks.Insert(mGlyphKey, surface, maskLeft, maskTop);
       if (!mask) continue;
     }
-    const int partLeft = origin.x + mask->x, partTop = origin.y + mask->y;
-    const int partRight = partLeft + cairo_image_surface_get_width(mask->surface);
-    const int partBottom = partTop + cairo_image_surface_get_height(mask->surface);
-    const bool empty = partRight == partLeft || partBottom == partTop;
-    if (empty || partRight <= clipLeft || partLeft >= clipRight || partBottom <= clipTop || partTop >= clipBottom)
-      continue;
-    // Held: a later glyph's new mask may push this one out of the store before the run is drawn.
-    mGlyphParts.push_back({cairo_surface_reference(mask->surface), partLeft, partTop});
-    left = std::min(left, partLeft);
-    top = std::min(top, partTop);
-    right = std::max(right, partRight);
-    bottom = std::max(bottom, partBottom);
+    const int width = cairo_image_surface_get_width(mask->surface);
+    const int height = cairo_image_surface_get_height(mask->surface);
+    if (width == 0 || height == 0) continue;
+    const GlyphPart part{cairo_surface_reference(mask->surface), origin.x + mask->x, origin.y + mask->y};
+    // Held: a later glyph's new mask may push this one out of the store before the text is done.
+    mGlyphParts.push_back(part);
+    box.left = std::min(box.left, part.x);
+    box.top = std::min(box.top, part.y);
+    box.right = std::max(box.right, part.x + width);
+    box.bottom = std::max(box.bottom, part.y + height);
   }
-  if (mGlyphParts.empty()) return;
+  return box;
+}
 
-  left = std::max(left, clipLeft);
-  top = std::max(top, clipTop);
-  right = std::min(right, clipRight);
-  bottom = std::min(bottom, clipBottom);
-  const int width = right - left, height = bottom - top;
-  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, width);
-  mRunCoverage.assign(std::size_t(stride) * std::size_t(height), 0);
+void Painter::AddGlyphParts(const PixelBox& box, unsigned char* coverage, int stride) {
   for (const GlyphPart& part : mGlyphParts) {
-    AddCoverage(part.mask, part.x, part.y, mRunCoverage.data(), stride, left, top, width, height);
+    if (coverage) AddCoverage(part.mask, part.x, part.y, coverage, stride, box);
     cairo_surface_destroy(part.mask);
   }
   mGlyphParts.clear();
+}
 
-  cairo_surface_t* run =
-      cairo_image_surface_create_for_data(mRunCoverage.data(), CAIRO_FORMAT_A8, width, height, stride);
+void Painter::PaintClippedGlyphParts(PixelBox box, double wholeX, double wholeY) {
+  double x1, y1, x2, y2;
+  cairo_clip_extents(mCr, &x1, &y1, &x2, &y2);
+  cairo_matrix_t ctm;
+  cairo_get_matrix(mCr, &ctm);
+  const DeviceBox clip = DeviceBoxOf(ctm, x1, y1, x2, y2);
+  const auto fromWhole = [](double v, double whole) { return std::clamp(v - whole, -kFarthest, kFarthest); };
+  box.left = std::max(box.left, int(std::floor(fromWhole(clip.left, wholeX))));
+  box.top = std::max(box.top, int(std::floor(fromWhole(clip.top, wholeY))));
+  box.right = std::min(box.right, int(std::ceil(fromWhole(clip.right, wholeX))));
+  box.bottom = std::min(box.bottom, int(std::ceil(fromWhole(clip.bottom, wholeY))));
+  if (box.right <= box.left || box.bottom <= box.top) {
+    AddGlyphParts(box, nullptr, 0);
+    return;
+  }
+  const int width = box.right - box.left, height = box.bottom - box.top;
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, width);
+  mClippedCoverage.assign(std::size_t(stride) * std::size_t(height), 0);
+  AddGlyphParts(box, mClippedCoverage.data(), stride);
+  cairo_surface_t* coverage =
+      cairo_image_surface_create_for_data(mClippedCoverage.data(), CAIRO_FORMAT_A8, width, height, stride);
   cairo_save(mCr);
   cairo_identity_matrix(mCr);
-  cairo_mask_surface(mCr, run, left, top);
+  cairo_mask_surface(mCr, coverage, wholeX + box.left, wholeY + box.top);
   cairo_restore(mCr);
-  cairo_surface_destroy(run);
+  cairo_surface_destroy(coverage);
 }
 
 void Painter::FillGlyphOutlines(const TextLayout& layout, double originX, double originY) {
