@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "framework/igraphics/cairo_state.h"
 #include "framework/igraphics/font_store.h"
 
 namespace iplug::igraphics {
@@ -71,46 +72,38 @@ void MakeTextMaskKey(const FontFace& font, cairo_scaled_font_t* scaledFont, cons
   }
 }
 
-cairo_surface_t* RenderGlyphMask(cairo_scaled_font_t* scaledFont, unsigned long glyph, const GlyphOrigin& origin,
-                                 int& left, int& top) {
+cairo_surface_t* RenderGlyphMask(cairo_t* cr, unsigned long glyph, const GlyphOrigin& origin, int& left, int& top) {
   left = top = 0;
+  cairo_scaled_font_t* scaledFont = cairo_get_scaled_font(cr);
   const cairo_glyph_t atOrigin{glyph, 0.0, 0.0};
   cairo_text_extents_t ink;
   cairo_scaled_font_glyph_extents(scaledFont, &atOrigin, 1, &ink);
   if (cairo_scaled_font_status(scaledFont) != CAIRO_STATUS_SUCCESS) return nullptr;
   if (!(ink.width > 0.0) || !(ink.height > 0.0)) return cairo_image_surface_create(CAIRO_FORMAT_A8, 0, 0);
 
-  // The ink box in device pixels from the origin, the phase added, and a pixel to spare each side:
-  // the extents come from the glyph's metrics, which FreeType keeps in 64ths of a pixel.
-  cairo_matrix_t placed;  // the scaled font's transform (it has no translation), moved to the phase
+  // The scaled font's transform (it has no translation) moved to the phase: the glyph's outline at
+  // the size the frame draws it, in pixels from the origin's whole pixel.
+  cairo_matrix_t placed;
   cairo_scaled_font_get_ctm(scaledFont, &placed);
   placed.x0 = double(origin.phaseX) / kGlyphPhaseSteps;
   placed.y0 = double(origin.phaseY) / kGlyphPhaseSteps;
+  cairo_save(cr);
+  cairo_set_matrix(cr, &placed);
+  cairo_new_path(cr);
+  cairo_glyph_path(cr, &atOrigin, 1);
+  const DevicePath outline = CopyDevicePath(cr);
+  cairo_new_path(cr);
+  cairo_restore(cr);
+  if (outline->status != CAIRO_STATUS_SUCCESS) return nullptr;
+
+  // The ink box with a pixel to spare each side: the extents come from the glyph's metrics, which
+  // FreeType keeps in 64ths of a pixel.
   const DeviceBox box =
       DeviceBoxOf(placed, ink.x_bearing, ink.y_bearing, ink.x_bearing + ink.width, ink.y_bearing + ink.height);
   left = int(std::floor(box.left)) - 1;
   top = int(std::floor(box.top)) - 1;
   const int width = int(std::ceil(box.right)) + 1 - left, height = int(std::ceil(box.bottom)) + 1 - top;
-
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
-  cairo_t* cr = cairo_create(surface);
-  // The scaled font's own transform, so the same outline at the same size as the frame would fill,
-  // moved into the mask.
-  placed.x0 -= left;
-  placed.y0 -= top;
-  cairo_set_matrix(cr, &placed);
-  cairo_set_scaled_font(cr, scaledFont);
-  cairo_glyph_path(cr, &atOrigin, 1);
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-  cairo_fill(cr);
-  const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-  cairo_destroy(cr);
-  if (!drawn) {
-    cairo_surface_destroy(surface);
-    return nullptr;
-  }
-  cairo_surface_flush(surface);
-  return surface;
+  return RenderShapeMask(*outline, placed, ShapePaint{}, left, top, width, height);
 }
 
 }  // namespace iplug::igraphics

@@ -102,20 +102,23 @@ class Painter {
                 float left, float top, const IBlend* blend);
   // The document scaled into bounds, its aspect ratio kept, centred.
   void DrawSVG(const ISVG& svg, const IRECT& bounds, const IBlend* blend);
-
-  // ---- the routes, on by default; off, their calls take Cairo's
-  void EnableShapeMasks(bool enable);
-  const ShapeMaskCache& GetShapeMasks() const { return mShapeMasks; }
-  // The stored masks hold device pixels: a new scale needs new ones.
-  void ClearShapeMasks() { mShapeMasks.Clear(); }
-  void EnableGraphPaths(bool enable) { mGraphPathsEnabled = enable; }
-  std::size_t GraphPathsDrawn() const { return mGraphPathsDrawn; }
-
- private:
   // The font options of every context that measures or draws text, so that measured widths are
   // those of the glyphs drawn (painter_text.cpp).
   static void SetTextOptions(cairo_t* cr);
 
+  // ---- the routes, on by default; off, their calls take Cairo's
+  void EnableShapeMasks(bool enable);
+  const ShapeMaskCache& GetShapeMasks() const { return mShapeMasks; }
+  // The stored masks, the text's too, hold device pixels: a new scale needs new ones.
+  void ClearShapeMasks() {
+    mShapeMasks.Clear();
+    mGlyphMasks.Clear();
+    mTextMasks.Clear();
+  }
+  void EnableGraphPaths(bool enable) { mGraphPathsEnabled = enable; }
+  std::size_t GraphPathsDrawn() const { return mGraphPathsDrawn; }
+
+ private:
   // The text route (painter_text.cpp). A text's glyphs and their pen positions from its origin,
   // laid out on the measuring context: what MeasureText adds up is where DrawText puts them.
   struct TextLayout {

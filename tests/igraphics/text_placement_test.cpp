@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "framework/igraphics/font_store.h"
+#include "framework/igraphics/painter.h"
 #include "framework/igraphics/resources.h"
 #include "framework/igraphics/text_entry.h"
 #include "framework/igraphics/utf8.h"
@@ -54,7 +55,7 @@ Ink InkOf(const ImageBackend& image) { return InkOf(image, 0, 0, image.PixelWidt
 enum class Reference { kOutlines, kGlyphs };
 
 // Cairo's own drawing of text with its pen at (penX, penY) device pixels, with the font options
-// the layer gives every text (unhinted outlines and metrics, grey antialiasing): its outlines
+// the layer gives every text: its outlines
 // filled, or its glyphs as Cairo draws them (each origin rounded to a whole pixel). White on black,
 // into an image of the test window's size.
 void DrawCairoReference(ImageBackend& image, const FontFace& font, float lineHeight, const std::string& text,
@@ -62,12 +63,7 @@ void DrawCairoReference(ImageBackend& image, const FontFace& font, float lineHei
   cairo_t* cr = cairo_create(image.GetSurface());
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_paint(cr);
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_set_font_options(cr, options);
-  cairo_font_options_destroy(options);
+  Painter::SetTextOptions(cr);
   cairo_set_font_face(cr, font.face);
   cairo_set_font_size(cr, font.EmSizeForLineHeight(lineHeight));
   cairo_scale(cr, scale, scale);
@@ -127,48 +123,55 @@ struct TextWindow {
   PenTextControl* pen = nullptr;
 };
 
-const char* FontFile(const char* fontId) {
-  return std::string(fontId) == "Roboto-Regular" ? kRobotoRegularFile : kRobotoCondensedBoldFile;
+// A text in one of the editor's fonts, drawn left aligned in white.
+struct TextCase {
+  const char* font;
+  float size;
+  const char* text;
+
+  const FontFace& Face() const {
+    const FontFace* face =
+        LoadFontFace(std::string(font) == "Roboto-Regular" ? kRobotoRegularFile : kRobotoCondensedBoldFile);
+    EXPECT_NE(face, nullptr);
+    return *face;
+  }
+  IText Style() const { return IText(size, COLOR_WHITE, font, EAlign::Near, EVAlign::Top); }
+};
+
+// The same ink as the reference: as much of it (within a share of its mass), centred alike.
+void ExpectInkLike(const Ink& ink, const Ink& reference, double massShare) {
+  ASSERT_GT(reference.mass, 0.25);  // a full stop at scale 0.75 has under half a pixel of ink
+  EXPECT_NEAR(ink.mass, reference.mass, massShare * reference.mass);
+  EXPECT_NEAR(ink.CentreX(), reference.CentreX(), kTolerancePixels);
+  EXPECT_NEAR(ink.CentreY(), reference.CentreY(), kTolerancePixels);
 }
 
 // The whole device pixel where every case puts its reference pen.
 constexpr int kPenX = 40, kPenY = 40;
 
 TEST(TextPlacement, AGlyphsInkLiesAtItsUnroundedPenPosition) {
-  struct Case {
-    const char* font;
-    float size;
-    const char* glyph;
-  };
-  const Case kCases[] = {
+  const TextCase kCases[] = {
       {"Roboto-Regular", 11.f, "S"},       {"Roboto-Regular", 11.f, "a"},       {"Roboto-Regular", 11.f, "v"},
       {"Roboto-Regular", 11.f, "e"},       {"Roboto-Regular", 11.f, "s"},       {"Roboto-Regular", 9.f, "4"},
       {"Roboto-Regular", 13.f, "0"},       {"RobotoCondensed-Bold", 15.f, "U"}, {"RobotoCondensed-Bold", 25.f, "R"},
   };
   for (float scale : kScales) {
     TextWindow window(scale);
-    for (const Case& c : kCases) {
-      const FontFace* font = LoadFontFace(FontFile(c.font));
-      ASSERT_NE(font, nullptr);
-      const IText style(c.size, COLOR_WHITE, c.font, EAlign::Near, EVAlign::Top);
+    for (const TextCase& c : kCases) {
+      const FontFace& font = c.Face();
       // At a whole pixel Cairo's glyph drawing rounds nothing: the masks draw what it draws.
-      const Ink whole = window.Draw(*font, style, c.glyph, float(kPenX / scale), float(kPenY / scale));
-      const Ink glyphs = CairoReference(*font, c.size, c.glyph, scale, kPenX, kPenY, Reference::kGlyphs);
-      ASSERT_GT(glyphs.mass, 1.0) << c.glyph;
-      EXPECT_NEAR(whole.mass, glyphs.mass, 0.02 * glyphs.mass) << c.glyph << " at scale " << scale;
-      EXPECT_NEAR(whole.CentreX(), glyphs.CentreX(), kTolerancePixels) << c.glyph << " at scale " << scale;
-      EXPECT_NEAR(whole.CentreY(), glyphs.CentreY(), kTolerancePixels) << c.glyph << " at scale " << scale;
+      {
+        SCOPED_TRACE(testing::Message() << c.font << " " << c.size << " '" << c.text << "' at scale " << scale);
+        ExpectInkLike(window.Draw(font, c.Style(), c.text, float(kPenX / scale), float(kPenY / scale)),
+                      CairoReference(font, c.size, c.text, scale, kPenX, kPenY, Reference::kGlyphs), 0.02);
+      }
       // Every eighth of a pixel across, each with another eighth down.
       for (int k = 1; k < 8; ++k) {
         const double dx = k / 8.0, dy = ((3 * k) % 8) / 8.0;
-        const Ink ink =
-            window.Draw(*font, style, c.glyph, float((kPenX + dx) / scale), float((kPenY + dy) / scale));
-        const Ink reference = CairoReference(*font, c.size, c.glyph, scale, kPenX + dx, kPenY + dy);
-        SCOPED_TRACE(testing::Message() << c.font << " " << c.size << " '" << c.glyph << "' at scale " << scale
+        SCOPED_TRACE(testing::Message() << c.font << " " << c.size << " '" << c.text << "' at scale " << scale
                                         << ", pen " << dx << ", " << dy << " past a whole pixel");
-        EXPECT_NEAR(ink.mass, reference.mass, 0.02 * reference.mass);
-        EXPECT_NEAR(ink.CentreX(), reference.CentreX(), kTolerancePixels);
-        EXPECT_NEAR(ink.CentreY(), reference.CentreY(), kTolerancePixels);
+        ExpectInkLike(window.Draw(font, c.Style(), c.text, float((kPenX + dx) / scale), float((kPenY + dy) / scale)),
+                      CairoReference(font, c.size, c.text, scale, kPenX + dx, kPenY + dy), 0.02);
       }
     }
   }
@@ -177,40 +180,31 @@ TEST(TextPlacement, AGlyphsInkLiesAtItsUnroundedPenPosition) {
 // A text's first n characters and its first n + 1 differ by the ink of character n alone: glyphs'
 // coverage adds up, as it does in Cairo's glyph drawing.
 TEST(TextPlacement, EveryGlyphOfATextStandsWhereTheMeasuredWidthsBeforeItEnd) {
-  struct Case {
-    const char* font;
-    float size;
-    const char* text;
-  };
-  const Case kCases[] = {
+  const TextCase kCases[] = {
       {"Roboto-Regular", 11.f, "Save as"},
       {"Roboto-Regular", 11.f, "Ulvaren 0.4.11 \xC2\xB7 0 samples"},
       {"RobotoCondensed-Bold", 15.f, "ULVAREN"},
   };
   for (float scale : kScales) {
     TextWindow window(scale);
-    for (const Case& c : kCases) {
-      const FontFace* font = LoadFontFace(FontFile(c.font));
-      ASSERT_NE(font, nullptr);
-      const IText style(c.size, COLOR_WHITE, c.font, EAlign::Near, EVAlign::Top);
+    for (const TextCase& c : kCases) {
+      const FontFace& font = c.Face();
+      const IText style = c.Style();
       for (double start : {0.0, 3.0 / 8.0, 5.0 / 8.0}) {
         const float penX = float((kPenX + start) / scale), penY = float((kPenY + start) / scale);
         const std::string text = c.text;
-        Ink before = window.Draw(*font, style, "", penX, penY);
+        Ink before = window.Draw(font, style, "", penX, penY);
         for (std::size_t from = 0, to = Utf8Next(text, 0); from < text.size(); from = to, to = Utf8Next(text, to)) {
           const std::string head = text.substr(0, from), glyph = text.substr(from, to - from);
-          const Ink upTo = window.Draw(*font, style, text.substr(0, to), penX, penY);
+          const Ink upTo = window.Draw(font, style, text.substr(0, to), penX, penY);
           const Ink alone = upTo.Minus(before);
           before = upTo;
           if (glyph == " ") continue;
           IRECT measured{0, 0, 100, 20};
           const double pen = window.editor.g.MeasureText(style, head.c_str(), measured) * scale;
-          const Ink reference = CairoReference(*font, c.size, glyph, scale, kPenX + start + pen, kPenY + start);
           SCOPED_TRACE(testing::Message() << "'" << glyph << "' after '" << head << "' at scale " << scale
                                           << ", text starting " << start << " past a whole pixel");
-          EXPECT_NEAR(alone.mass, reference.mass, 0.03 * reference.mass);
-          EXPECT_NEAR(alone.CentreX(), reference.CentreX(), kTolerancePixels);
-          EXPECT_NEAR(alone.CentreY(), reference.CentreY(), kTolerancePixels);
+          ExpectInkLike(alone, CairoReference(font, c.size, glyph, scale, kPenX + start + pen, kPenY + start), 0.03);
         }
       }
     }
