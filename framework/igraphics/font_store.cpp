@@ -63,10 +63,6 @@ const FontFace* LoadFontFace(const std::string& resourceName) {
   entry->face = face;
   entry->ascender = static_cast<double>(ft->ascender) / ft->units_per_EM;
   entry->descender = -static_cast<double>(ft->descender) / ft->units_per_EM;
-  entry->inkLeft = static_cast<double>(ft->bbox.xMin) / ft->units_per_EM;
-  entry->inkBottom = static_cast<double>(ft->bbox.yMin) / ft->units_per_EM;
-  entry->inkRight = static_cast<double>(ft->bbox.xMax) / ft->units_per_EM;
-  entry->inkTop = static_cast<double>(ft->bbox.yMax) / ft->units_per_EM;
   return s.faces.emplace(resourceName, std::move(entry)).first->second.get();
 }
 

@@ -13,11 +13,6 @@ struct FontFace {
   cairo_font_face_t* face = nullptr;
   double ascender = 0.0;   // above the baseline, in em
   double descender = 0.0;  // below the baseline, in em (positive)
-  // The face's bounding box in em, y pointing up: every glyph's ink lies inside it.
-  double inkLeft = 0.0;
-  double inkBottom = 0.0;
-  double inkRight = 0.0;
-  double inkTop = 0.0;
 
   // The em size that gives a line (ascender to descender) of lineHeight.
   double EmSizeForLineHeight(double lineHeight) const {

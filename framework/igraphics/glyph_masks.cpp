@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <utility>
 
-#include "framework/igraphics/cairo_state.h"
 #include "framework/igraphics/font_store.h"
 
 namespace iplug::igraphics {
@@ -72,9 +71,9 @@ void MakeTextMaskKey(const FontFace& font, cairo_scaled_font_t* scaledFont, cons
   }
 }
 
-cairo_surface_t* RenderGlyphMask(cairo_t* cr, unsigned long glyph, const GlyphOrigin& origin, int& left, int& top) {
+cairo_surface_t* RenderGlyphMask(cairo_scaled_font_t* scaledFont, unsigned long glyph, const GlyphOrigin& origin,
+                                 int& left, int& top) {
   left = top = 0;
-  cairo_scaled_font_t* scaledFont = cairo_get_scaled_font(cr);
   const cairo_glyph_t atOrigin{glyph, 0.0, 0.0};
   cairo_text_extents_t ink;
   cairo_scaled_font_glyph_extents(scaledFont, &atOrigin, 1, &ink);
@@ -87,15 +86,6 @@ cairo_surface_t* RenderGlyphMask(cairo_t* cr, unsigned long glyph, const GlyphOr
   cairo_scaled_font_get_ctm(scaledFont, &placed);
   placed.x0 = double(origin.phaseX) / kGlyphPhaseSteps;
   placed.y0 = double(origin.phaseY) / kGlyphPhaseSteps;
-  cairo_save(cr);
-  cairo_set_matrix(cr, &placed);
-  cairo_new_path(cr);
-  cairo_glyph_path(cr, &atOrigin, 1);
-  const DevicePath outline = CopyDevicePath(cr);
-  cairo_new_path(cr);
-  cairo_restore(cr);
-  if (outline->status != CAIRO_STATUS_SUCCESS) return nullptr;
-
   // The ink box with a pixel to spare each side: the extents come from the glyph's metrics, which
   // FreeType keeps in 64ths of a pixel.
   const DeviceBox box =
@@ -103,7 +93,26 @@ cairo_surface_t* RenderGlyphMask(cairo_t* cr, unsigned long glyph, const GlyphOr
   left = int(std::floor(box.left)) - 1;
   top = int(std::floor(box.top)) - 1;
   const int width = int(std::ceil(box.right)) + 1 - left, height = int(std::ceil(box.bottom)) + 1 - top;
-  return RenderShapeMask(*outline, placed, ShapePaint{}, left, top, width, height);
+
+  // On a context of the mask's own: Cairo leaves out of a glyph path every glyph far outside the
+  // context's clip, and the frame's clip may lie anywhere.
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+  cairo_t* cr = cairo_create(surface);
+  placed.x0 -= left;
+  placed.y0 -= top;
+  cairo_set_matrix(cr, &placed);
+  cairo_set_scaled_font(cr, scaledFont);
+  cairo_glyph_path(cr, &atOrigin, 1);
+  PaintShapePath(cr, ShapePaint{});
+  cairo_status_t status = cairo_status(cr);
+  cairo_destroy(cr);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  cairo_surface_flush(surface);
+  return surface;
 }
 
 }  // namespace iplug::igraphics

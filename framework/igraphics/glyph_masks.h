@@ -51,10 +51,10 @@ void MakeGlyphMaskKey(const FontFace& font, cairo_scaled_font_t* scaledFont, uns
 void MakeTextMaskKey(const FontFace& font, cairo_scaled_font_t* scaledFont, const std::string& text,
                      double fractionX, double fractionY, ShapeMaskCache::Key& key);
 
-// The coverage of the glyph's outline filled at the origin's phase, in the font cr has (the
-// frame's context, which is left as it was), as an A8 mask whose top left pixel lies at
-// (left, top) from the origin's whole pixel; an empty (0 x 0) mask for a glyph without ink,
-// nullptr if Cairo fails.
-cairo_surface_t* RenderGlyphMask(cairo_t* cr, unsigned long glyph, const GlyphOrigin& origin, int& left, int& top);
+// The coverage of the glyph's outline filled at the origin's phase, as an A8 mask whose top left
+// pixel lies at (left, top) from the origin's whole pixel; an empty (0 x 0) mask for a glyph
+// without ink, nullptr if Cairo fails.
+cairo_surface_t* RenderGlyphMask(cairo_scaled_font_t* scaledFont, unsigned long glyph, const GlyphOrigin& origin,
+                                 int& left, int& top);
 
 }  // namespace iplug::igraphics

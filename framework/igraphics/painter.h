@@ -13,10 +13,11 @@
 //                          (painter_graph_paths.cpp)  (the default blend) into    every pixel row a tall live curve
 //                                                     the frame's image inside a  spans; the exact-area rasteriser
 //                                                     whole-pixel clip            pays per edge
-//   DrawText               stored glyph masks         the line's em is at most    each glyph stands at its unrounded
-//                          (painter_text.cpp,         128 device pixels           pen position (Cairo's own glyphs
-//                          glyph_masks.h)                                         round it to whole pixels); a mask
-//                                                                                 per glyph and phase is made once
+//   DrawText               stored text and glyph      the line's em is at most    each glyph stands at its unrounded
+//                          masks (painter_text.cpp,   128 device pixels           pen position (Cairo's own glyphs
+//                          glyph_masks.h)                                         round it to whole pixels); a text
+//                                                                                 drawn again where it was costs one
+//                                                                                 composite, as a stored shape does
 //                          glyph outlines, Cairo      larger text                 a mask would cost what a fill does
 //   all else, DrawSVG      Cairo                      always                      the reference: the other routes
 //                                                                                 are tested against its pixels

@@ -192,7 +192,7 @@ Painter::PixelBox Painter::CollectGlyphMasks(const FontFace& font, cairo_scaled_
     const ShapeMaskCache::Mask* mask = mGlyphMasks.Find(mGlyphKey);
     if (!mask) {
       int maskLeft = 0, maskTop = 0;
-      cairo_surface_t* surface = RenderGlyphMask(mCr, glyph.index, origin, maskLeft, maskTop);
+      cairo_surface_t* surface = RenderGlyphMask(scaledFont, glyph.index, origin, maskLeft, maskTop);
       if (!surface) continue;
       mask = mGlyphMasks.Insert(mGlyphKey, surface, maskLeft, maskTop);
       if (!mask) continue;

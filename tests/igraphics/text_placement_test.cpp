@@ -4,7 +4,8 @@
 // rounds nothing: the layer's ink must have its centroid where the reference's has, within 1/8
 // pixel (less than a reader sees; rounding origins to whole pixels misses by up to half a pixel).
 // The reference is drawn at the same sub-pixel offset because a centroid taken from pixels is
-// itself off by up to a tenth of a pixel for stems thinner than a pixel, differently at each offset.
+// itself off by more than a tenth of a pixel for stems thinner than a pixel, differently at each
+// offset; the layer and its reference agree within 0.04 pixel.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "framework/igraphics/font_store.h"
 #include "framework/igraphics/painter.h"
@@ -55,9 +55,8 @@ Ink InkOf(const ImageBackend& image) { return InkOf(image, 0, 0, image.PixelWidt
 enum class Reference { kOutlines, kGlyphs };
 
 // Cairo's own drawing of text with its pen at (penX, penY) device pixels, with the font options
-// the layer gives every text: its outlines
-// filled, or its glyphs as Cairo draws them (each origin rounded to a whole pixel). White on black,
-// into an image of the test window's size.
+// the layer gives every text: its outlines filled, or its glyphs as Cairo draws them (each origin
+// rounded to a whole pixel). White on black.
 void DrawCairoReference(ImageBackend& image, const FontFace& font, float lineHeight, const std::string& text,
                         float scale, double penX, double penY, Reference how = Reference::kOutlines) {
   cairo_t* cr = cairo_create(image.GetSurface());
@@ -129,11 +128,8 @@ struct TextCase {
   float size;
   const char* text;
 
-  const FontFace& Face() const {
-    const FontFace* face =
-        LoadFontFace(std::string(font) == "Roboto-Regular" ? kRobotoRegularFile : kRobotoCondensedBoldFile);
-    EXPECT_NE(face, nullptr);
-    return *face;
+  const FontFace* Face() const {
+    return LoadFontFace(std::string(font) == "Roboto-Regular" ? kRobotoRegularFile : kRobotoCondensedBoldFile);
   }
   IText Style() const { return IText(size, COLOR_WHITE, font, EAlign::Near, EVAlign::Top); }
 };
@@ -158,7 +154,8 @@ TEST(TextPlacement, AGlyphsInkLiesAtItsUnroundedPenPosition) {
   for (float scale : kScales) {
     TextWindow window(scale);
     for (const TextCase& c : kCases) {
-      const FontFace& font = c.Face();
+      ASSERT_NE(c.Face(), nullptr);
+      const FontFace& font = *c.Face();
       // At a whole pixel Cairo's glyph drawing rounds nothing: the masks draw what it draws.
       {
         SCOPED_TRACE(testing::Message() << c.font << " " << c.size << " '" << c.text << "' at scale " << scale);
@@ -188,7 +185,8 @@ TEST(TextPlacement, EveryGlyphOfATextStandsWhereTheMeasuredWidthsBeforeItEnd) {
   for (float scale : kScales) {
     TextWindow window(scale);
     for (const TextCase& c : kCases) {
-      const FontFace& font = c.Face();
+      ASSERT_NE(c.Face(), nullptr);
+      const FontFace& font = *c.Face();
       const IText style = c.Style();
       for (double start : {0.0, 3.0 / 8.0, 5.0 / 8.0}) {
         const float penX = float((kPenX + start) / scale), penY = float((kPenY + start) / scale);
@@ -208,6 +206,25 @@ TEST(TextPlacement, EveryGlyphOfATextStandsWhereTheMeasuredWidthsBeforeItEnd) {
         }
       }
     }
+  }
+}
+
+// A text met first in a frame that redraws only its own control, far from the window's corner:
+// the frame's clip must not cost it any glyph.
+TEST(TextPlacement, ATextMetFirstInsideASmallClipIsDrawnWhole) {
+  const TextCase c{"Roboto-Regular", 11.f, "Save as 0.4.11"};
+  ASSERT_NE(c.Face(), nullptr);
+  for (float scale : kScales) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    TextWindow whole(scale);
+    const Ink expected = whole.Draw(*c.Face(), c.Style(), c.text, 120.f, 50.f);
+    TextWindow clipped(scale);
+    clipped.pen->SetRECT({110, 35, 190, 55});
+    clipped.Draw(*c.Face(), c.Style(), "", 120.f, 50.f);
+    clipped.pen->text = c.text;
+    clipped.pen->SetDirty(false);
+    clipped.editor.g.DrawFrame();
+    ExpectInkLike(InkOf(clipped.editor.Image()), expected, 0.0);
   }
 }
 
