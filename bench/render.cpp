@@ -1,10 +1,14 @@
 // Time to render one full frame of a busy editor-like scene headlessly, at scale 1 and 2. The
 // editor redraws its display at 60 frames a second, so a frame must cost well under 16 ms; the
-// counter "fps" is the frames a second this machine manages.
+// counter "fps" is the frames a second this machine manages. The text cases draw only labels:
+// "same" the same texts every frame (as most of an editor's), "changing" new numbers in every
+// label every frame (readouts under automation), "first" the first frame of a new context, which
+// makes every glyph's and text's mask.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "framework/igraphics/igraphics.h"
@@ -102,8 +106,65 @@ void FullFrame(benchmark::State& state) { RunFrames(state, true); }
 // Only the always-dirty plot, as in steady use.
 void PlotFrame(benchmark::State& state) { RunFrames(state, false); }
 
+constexpr int kLabels = 120;
+
+// Rows of small labels, as a busy editor's readouts; with changing, each shows a new number each frame.
+class LabelsControl : public IControl {
+ public:
+  LabelsControl(const IRECT& r, bool changing) : IControl(r), mChanging(changing) {}
+  bool IsDirty() override { return true; }
+  void Draw(IGraphics& g) override {
+    const IText label(11.f, IColor(255, 250, 250, 250), "Roboto-Regular", EAlign::Near);
+    for (int i = 0; i < kLabels; ++i) {
+      const float x = mRECT.L + 140.f * (i % 6), y = mRECT.T + 20.f * (i / 6);
+      const int value = mChanging ? (37 * i + mFrame) % 20000 : 37 * i;
+      g.DrawText(label, ("NODE " + std::to_string(value) + " Hz").c_str(), {x, y, x + 130.f, y + 16.f});
+    }
+    ++mFrame;
+  }
+
+ private:
+  bool mChanging;
+  int mFrame = 0;
+};
+
+void BuildLabels(IGraphics& g, bool changing) {
+  g.LoadFont("Roboto-Regular", kRobotoRegularFile);
+  g.AttachPanelBackground(IColor(255, 10, 10, 10));
+  g.AttachControl(new LabelsControl({20, 20, 860, 420}, changing));
+}
+
+void RunTextFrames(benchmark::State& state, bool changing) {
+  iplug::IEditorDelegate delegate(8);
+  IGraphics g(delegate, 880, 628, 60, float(state.range(0)) / 100.f);
+  BuildLabels(g, changing);
+  g.DrawFrame();
+  for (auto _ : state) benchmark::DoNotOptimize(g.DrawFrame());
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void TextSame(benchmark::State& state) { RunTextFrames(state, false); }
+void TextChanging(benchmark::State& state) { RunTextFrames(state, true); }
+
+void TextFirst(benchmark::State& state) {
+  iplug::IEditorDelegate delegate(8);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto g = std::make_unique<IGraphics>(delegate, 880, 628, 60, float(state.range(0)) / 100.f);
+    BuildLabels(*g, false);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(g->DrawFrame());
+    state.PauseTiming();
+    g.reset();
+    state.ResumeTiming();
+  }
+}
+
 }  // namespace
 
+BENCHMARK(TextSame)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(TextChanging)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(TextFirst)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullFrame)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlotFrame)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

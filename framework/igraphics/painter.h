@@ -13,8 +13,14 @@
 //                          (painter_graph_paths.cpp)  (the default blend) into    every pixel row a tall live curve
 //                                                     the frame's image inside a  spans; the exact-area rasteriser
 //                                                     whole-pixel clip            pays per edge
-//   all else, DrawText,    Cairo                      always                      the reference: the other routes
-//   DrawSVG                                                                       are tested against its pixels
+//   DrawText               stored text and glyph      the line's em is at most    each glyph stands at its unrounded
+//                          masks (painter_text.cpp,   128 device pixels           pen position (Cairo's own glyphs
+//                          glyph_masks.h)                                         round it to whole pixels); a text
+//                                                                                 drawn again where it was costs one
+//                                                                                 composite, as a stored shape does
+//                          glyph outlines, Cairo      larger text                 a mask would cost what a fill does
+//   all else, DrawSVG      Cairo                      always                      the reference: the other routes
+//                                                                                 are tested against its pixels
 //
 // A route that cannot draw a call exactly declines it before it has painted anything, and Cairo
 // draws it. Paths are built here in design pixels; outside a frame nothing may be built or painted
@@ -89,27 +95,59 @@ class Painter {
 
   // ---- text (validUtf8 is valid UTF-8) and documents
   // The advance width of the text at a line height, from an unscaled context: the same at every
-  // draw scale, in or outside a frame.
+  // draw scale, in or outside a frame. 0 for a line height not above 0 or taller than any screen.
   float MeasureText(const FontFace& font, float lineHeight, const std::string& validUtf8) const;
   // The text with its line box's top left at (left, top), turned by the style's angle about the
-  // centre of bounds.
+  // centre of bounds; each glyph at the pen position the measured widths give it.
   void DrawText(const FontFace& font, const IText& text, const std::string& validUtf8, const IRECT& bounds,
                 float left, float top, const IBlend* blend);
   // The document scaled into bounds, its aspect ratio kept, centred.
   void DrawSVG(const ISVG& svg, const IRECT& bounds, const IBlend* blend);
+  // The font options of every context that measures or draws text, so that measured widths are
+  // those of the glyphs drawn (painter_text.cpp).
+  static void SetTextOptions(cairo_t* cr);
 
   // ---- the routes, on by default; off, their calls take Cairo's
   void EnableShapeMasks(bool enable);
   const ShapeMaskCache& GetShapeMasks() const { return mShapeMasks; }
-  // The stored masks hold device pixels: a new scale needs new ones.
-  void ClearShapeMasks() { mShapeMasks.Clear(); }
+  // The stored masks, the text's too, hold device pixels: a new scale needs new ones.
+  void ClearShapeMasks() {
+    mShapeMasks.Clear();
+    mGlyphMasks.Clear();
+    mTextMasks.Clear();
+  }
   void EnableGraphPaths(bool enable) { mGraphPathsEnabled = enable; }
   std::size_t GraphPathsDrawn() const { return mGraphPathsDrawn; }
 
  private:
-  // The font options of every context that measures or draws text, so that measured widths are
-  // those of the glyphs drawn (painter_text.cpp).
-  static void SetTextOptions(cairo_t* cr);
+  // The text route (painter_text.cpp). A text's glyphs and their pen positions from its origin,
+  // laid out on the measuring context: what MeasureText adds up is where DrawText puts them.
+  struct TextLayout {
+    const FontFace* font = nullptr;
+    float lineHeight = 0.f;
+    std::string text;
+    std::vector<cairo_glyph_t> glyphs;
+    double advance = 0.0;
+  };
+  // The layout of the text, kept until another is asked for (a draw measures its text first).
+  const TextLayout& LayOutText(const FontFace& font, float lineHeight, const std::string& validUtf8) const;
+  // The text's mask, stored or added up from its glyphs' masks, composited into the frame at the
+  // pen origin with the frame's font, source and clip.
+  void PaintTextMask(const FontFace& font, const TextLayout& layout, double originX, double originY);
+  // Whole device pixels: a mask's place from the pixel where its text's pen starts.
+  struct PixelBox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+  };
+  // The masks of the layout's glyphs, its pen origin at (originX, originY) in the user space that
+  // toPixels takes to those pixels, held in mGlyphParts; the box they cover.
+  PixelBox CollectGlyphMasks(const FontFace& font, cairo_scaled_font_t* scaledFont, const TextLayout& layout,
+                             const cairo_matrix_t& toPixels, double originX, double originY);
+  // The parts added up, inside box, into coverage rows of stride bytes; the parts are released.
+  void AddGlyphParts(const PixelBox& box, unsigned char* coverage, int stride);
+  // The parts composited into the frame inside its clip, their pixels counted from (wholeX, wholeY).
+  void PaintClippedGlyphParts(PixelBox box, double wholeX, double wholeY);
+  // The glyphs, moved to the pen origin, filled from their outlines by Cairo.
+  void FillGlyphOutlines(const TextLayout& layout, double originX, double originY);
 
   // The mask route (painter_shape_masks.cpp): the current path's stored mask, made on first use,
   // and the whole-pixel origin it is placed from; nullptr where the path is better drawn directly.
@@ -134,6 +172,20 @@ class Painter {
 
   cairo_t* mCr = nullptr;                 // valid while a frame draws
   mutable cairo_t* mMeasureCr = nullptr;  // made on the first measure
+  mutable TextLayout mLayout;
+  // Each room for every glyph and text of a busy editor at scale 2, several times over.
+  static constexpr std::size_t kTextMaskBudgetBytes = std::size_t(2) << 20;
+  ShapeMaskCache mGlyphMasks{kTextMaskBudgetBytes};
+  ShapeMaskCache mTextMasks{kTextMaskBudgetBytes};
+  ShapeMaskCache::Key mGlyphKey;  // reused for every mask looked up
+  ShapeMaskCache::Key mTextKey;
+  struct GlyphPart {
+    cairo_surface_t* mask;  // a reference, held while the text's mask is put together
+    int x, y;               // its top left pixel
+  };
+  std::vector<GlyphPart> mGlyphParts;
+  std::vector<unsigned char> mClippedCoverage;  // a text too large to store, added up inside the clip
+  std::vector<cairo_glyph_t> mPlacedGlyphs;
   bool mShapeMasksEnabled = true;
   ShapeMaskCache mShapeMasks;
   bool mGraphPathsEnabled = true;
