@@ -8,7 +8,11 @@
 // or one that moves at every frame. The preset bar's cases move the pointer over the layout's bar
 // every frame, so each steady frame also redraws the bar. "display" is the steady frame with a
 // live reading: the Smoother display takes it through the plug-in (with the 2048-point transform
-// of the kernel) every frame, the panel beneath redrawn inside its clip. "node_controls" is the
+// of the kernel) every frame, the panel beneath redrawn inside its clip; the reading stands still
+// here, so the display is made to draw it every frame as it draws one that moves.
+// "display_stopped" is the same frame as the editor draws it: the unchanged reading keeps the
+// display's last pixels, as with the transport stopped, and the frame costs its dirty checks.
+// "node_controls" is the
 // steady frame with the SMOOTHER panel's node readout, CUT readout, DELTA latch and node chips (the
 // readouts and the latch redraw every frame, the chips when their nodes moved); with "hidden" the
 // same editor without them: the difference is their share of the frame. With "moving" a node's
@@ -179,7 +183,7 @@ void PresetBarRedraw(benchmark::State& state, float windowScale, bool forceFit) 
 
 // The steady frame with the layout's Smoother display fed by a second of a loud 1 kHz tone in noise
 // that node 4 cuts at full depth, so the reading is valid and the kernel is not the identity.
-void DisplayFrames(benchmark::State& state, float windowScale) {
+void DisplayFrames(benchmark::State& state, float windowScale, bool keepPictures) {
   using namespace Steinberg;
   using namespace Steinberg::Vst;
   OpenEditor editor(windowScale);
@@ -209,6 +213,7 @@ void DisplayFrames(benchmark::State& state, float windowScale) {
     return;
   }
 
+  ui->EnablePictureKeeping(keepPictures);
   ui->SetAllControlsDirty();
   ui->DrawFrame();
   for (auto _ : state) benchmark::DoNotOptimize(ui->DrawFrame());
@@ -269,8 +274,10 @@ BENCHMARK_CAPTURE(MeterFrames, moving_meters_2, 2.0f, true)->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(PresetBarRedraw, cached_1, 1.0f, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(PresetBarRedraw, cached_2, 2.0f, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(PresetBarRedraw, fitted_2, 2.0f, true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(DisplayFrames, display_1, 1.0f)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(DisplayFrames, display_2, 2.0f)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(DisplayFrames, display_1, 1.0f, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(DisplayFrames, display_2, 2.0f, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(DisplayFrames, display_stopped_1, 1.0f, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(DisplayFrames, display_stopped_2, 2.0f, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(NodeControlFrames, node_controls_1, 1.0f, false, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(NodeControlFrames, node_controls_2, 2.0f, false, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(NodeControlFrames, node_controls_moving_2, 2.0f, false, true)

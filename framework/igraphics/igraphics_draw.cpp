@@ -164,6 +164,35 @@ void IGraphics::DrawSVG(const ISVG& svg, const IRECT& bounds, const IBlend* blen
   mPainter.DrawSVG(svg, bounds, blend);
 }
 
+void IGraphics::DrawKept(KeptPicture& picture, const IRECT& bounds, const std::function<void()>& draw) {
+  if (mLogEnabled || !mPainter.InFrame() || mPainter.InPicture() || !Finite(bounds)) {
+    draw();
+    return;
+  }
+  const float scale = GetTotalScale();
+  const IRECT device = bounds.GetScaled(scale).GetPixelAligned();
+  // Cairo's images are at most 32767 pixels a side; anything larger is drawn directly.
+  constexpr float kMaxPictureSide = 32767.f;
+  if (!(device.W() <= kMaxPictureSide && device.H() <= kMaxPictureSide && std::fabs(device.L) <= kMaxPictureSide * 64.f &&
+        std::fabs(device.T) <= kMaxPictureSide * 64.f)) {
+    draw();
+    return;
+  }
+  if (!picture.Holds(device, scale)) {
+    cairo_surface_t* image = picture.Renew(device, scale);
+    if (image == nullptr) {
+      draw();
+      return;
+    }
+    mPainter.BeginPicture(image, int(device.L), int(device.T), scale);
+    draw();
+    mPainter.EndPicture();
+    picture.FindOpaqueRows();
+  }
+  mPainter.PaintPicture(picture.Surface(), int(picture.Device().L), int(picture.Device().T), picture.OpaqueTop(),
+                        picture.OpaqueBottom());
+}
+
 void IGraphics::PathClear() {
   Record(EDrawOp::PathClear, COLOR_TRANSPARENT, nullptr);
   if (mPainter.InFrame()) mPainter.NewPath();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 
@@ -11,6 +12,7 @@
 #include "framework/igraphics/make_graphics.h"
 #include "framework/igraphics/x11_error_trap.h"
 #include "framework/igraphics/x11_screen_scale.h"
+#include "framework/igraphics/x11_shm_image.h"
 
 // Last: Xlib's macros would break the framework headers above.
 #include <X11/Xatom.h>
@@ -46,6 +48,37 @@ cairo_surface_t* MakeBackBuffer(int width, int height) {
   return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
 }
 
+// A server that has not confirmed a put of the shared back buffer for this long is taken as one
+// that never will: the frames go through the socket from then on.
+constexpr auto kSilentServerTimeout = std::chrono::seconds(2);
+
+void CopyPixels(cairo_surface_t* from, cairo_surface_t* to) {
+  cairo_t* cr = cairo_create(to);
+  cairo_set_source_surface(cr, from, 0.0, 0.0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(to);
+}
+
+// The areas as whole window pixels that do not overlap, so that no pixel is sent twice.
+std::vector<IRECT> DisjointPixelAreas(const std::vector<IRECT>& areas) {
+  cairo_region_t* region = cairo_region_create();
+  for (const IRECT& a : areas) {
+    const IRECT p = a.GetPixelAligned();
+    const cairo_rectangle_int_t r{int(p.L), int(p.T), int(p.W()), int(p.H())};
+    cairo_region_union_rectangle(region, &r);
+  }
+  std::vector<IRECT> out;
+  for (int i = 0; i < cairo_region_num_rectangles(region); ++i) {
+    cairo_rectangle_int_t r;
+    cairo_region_get_rectangle(region, i, &r);
+    out.push_back({float(r.x), float(r.y), float(r.x + r.width), float(r.y + r.height)});
+  }
+  cairo_region_destroy(region);
+  return out;
+}
+
 // The back buffer's pixels are 32-bit words 0xAARRGGBB in the machine's byte order; a visual
 // with these masks and 32 bits a pixel takes them as they are.
 constexpr unsigned long kRedMask = 0xFF0000ul;
@@ -75,6 +108,7 @@ X11Backend::X11Backend(IGraphics& graphics) : mGraphics(graphics), mBackBuffer(M
 
 X11Backend::~X11Backend() {
   CloseWindow();
+  StopSharedMemory();
   cairo_surface_destroy(mBackBuffer);
   if (mDisplay != nullptr) XCloseDisplay(mDisplay);
 }
@@ -108,6 +142,7 @@ void* X11Backend::OpenWindow(void* parent) {
   mVisual = parentAttributes.visual;
   mDepth = parentAttributes.depth;
   mGC = XCreateGC(mDisplay, mWindow, 0, nullptr);
+  StartSharedMemory();
   mDoubleClicks.Reset();
   SetCursor(mCursor);
   return reinterpret_cast<void*>(static_cast<std::uintptr_t>(mWindow));
@@ -120,6 +155,7 @@ void X11Backend::CloseWindow() {
     XSetInputFocus(mDisplay, mFocusBefore, RevertToPointerRoot, CurrentTime);
   }
   mTookFocus = false;
+  StopSharedMemory();
   if (mGC != nullptr) XFreeGC(mDisplay, mGC);
   mGC = nullptr;
   if (!mWindowLost) XDestroyWindow(mDisplay, mWindow);
@@ -142,11 +178,50 @@ void X11Backend::SetSurfaceSize(int width, int height) {
   if (width == mWidth && height == mHeight) return;
   mWidth = width;
   mHeight = height;
+  const bool shared = mShm != nullptr;
+  StopSharedMemory();
   cairo_surface_destroy(mBackBuffer);
   mBackBuffer = MakeBackBuffer(width, height);
+  if (shared) StartSharedMemory();
   if (mWindow == 0 || mWindowLost) return;
   X11ErrorTrap trap(mDisplay);
   XResizeWindow(mDisplay, mWindow, static_cast<unsigned>(width), static_cast<unsigned>(height));
+}
+
+void X11Backend::StartSharedMemory() {
+  if (mShm || mWindow == 0 || mWindowLost) return;
+  auto* visual = static_cast<Visual*>(mVisual);
+  // Any other visual needs its pixels converted, which the socket path does.
+  if (visual->red_mask != kRedMask || visual->green_mask != kGreenMask || visual->blue_mask != kBlueMask) return;
+  mShm = X11ShmImage::Create(mDisplay, mVisual, mDepth, mWidth, mHeight);
+  if (!mShm) return;
+  CopyPixels(mBackBuffer, mShm->Surface());
+  cairo_surface_destroy(mBackBuffer);
+  mBackBuffer = mShm->Surface();
+}
+
+void X11Backend::StopSharedMemory() {
+  if (!mShm) return;
+  cairo_surface_t* plain = MakeBackBuffer(mWidth, mHeight);
+  CopyPixels(mBackBuffer, plain);
+  mBackBuffer = plain;
+  mShm.reset();
+}
+
+bool X11Backend::UploadPending() const { return mShm && mShm->Busy(); }
+
+bool X11Backend::ReadyForFrame() {
+  if (!mShm || !mShm->Busy()) return true;
+  if (mWindow != 0 && !mWindowLost) {
+    X11ErrorTrap trap(mDisplay);
+    XEvent event;
+    while (mShm->Busy() && XCheckTypedWindowEvent(mDisplay, mWindow, mShm->CompletionEventType(), &event))
+      mShm->TakeCompletion(event);
+  }
+  if (!mShm->Busy()) return true;
+  if (mShm->BusyFor() < kSilentServerTimeout && !mWindowLost) return false;
+  StopSharedMemory();
+  return true;
 }
 
 void X11Backend::CopyToWindow(int x, int y, int width, int height) {
@@ -156,6 +231,10 @@ void X11Backend::CopyToWindow(int x, int y, int width, int height) {
   height = std::min(height, mHeight - y);
   if (mGC == nullptr || mWindowLost || width <= 0 || height <= 0) return;
   cairo_surface_flush(mBackBuffer);
+  if (mShm) {
+    mShm->Put(mWindow, mGC, x, y, width, height);
+    return;
+  }
   auto* data = reinterpret_cast<char*>(cairo_image_surface_get_data(mBackBuffer));
   const int stride = cairo_image_surface_get_stride(mBackBuffer);
   auto* visual = static_cast<Visual*>(mVisual);
@@ -196,9 +275,16 @@ void X11Backend::CopyToWindow(int x, int y, int width, int height) {
 void X11Backend::Present(const std::vector<IRECT>& deviceRects) {
   if (mGC == nullptr || mWindowLost) return;
   X11ErrorTrap trap(mDisplay);
-  for (const IRECT& r : deviceRects) {
-    const IRECT p = r.GetPixelAligned();
-    CopyToWindow(static_cast<int>(p.L), static_cast<int>(p.T), static_cast<int>(p.W()), static_cast<int>(p.H()));
+  const std::vector<IRECT> areas = DisjointPixelAreas(deviceRects);
+  const auto copyAll = [&] {
+    for (const IRECT& p : areas)
+      CopyToWindow(static_cast<int>(p.L), static_cast<int>(p.T), static_cast<int>(p.W()), static_cast<int>(p.H()));
+  };
+  copyAll();
+  // A server that refused a shared put (or failed otherwise) gets the frame again by the socket.
+  if (mShm && trap.Failed()) {
+    StopSharedMemory();
+    copyAll();
   }
   XFlush(mDisplay);
 }
@@ -232,6 +318,7 @@ void X11Backend::HandleEvents() {
 }
 
 void X11Backend::Dispatch(XEvent& event) {
+  if (mShm && mShm->TakeCompletion(event)) return;
   if (mWindow == 0 || event.xany.window != mWindow) return;
   switch (event.type) {
     case Expose:
