@@ -230,6 +230,14 @@ class IGraphics : public iplug::IEditorView {
   void PathStroke(const IPattern& pattern, float thickness = 1.f, const IStrokeOptions& options = {},
                   const IBlend* blend = nullptr);
 
+  // ---- repeated drawing
+  // For KeepsLastPicture of a control whose Draw changes nothing lasting (a readout): runs Draw
+  // outside the frame, where drawing calls are only recorded, and compares the calls with those
+  // of the last time (kept in calls): true when they are the same, so the picture is. Calls the
+  // record does not tell apart (stroke and fill options, a blend's method, an SVG's document) are
+  // taken as the same: such a control varies none of them.
+  bool DrawsAsBefore(IControl& control, std::vector<DrawCall>& calls);
+
   // ---- the drawing log
   void EnableDrawLog(bool enable) { mLogEnabled = enable; }
   const std::vector<DrawCall>& GetDrawLog() const { return mDrawLog; }

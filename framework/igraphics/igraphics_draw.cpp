@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "framework/igraphics/font_store.h"
 #include "framework/igraphics/igraphics.h"
@@ -42,6 +43,21 @@ DrawCall* IGraphics::Record(EDrawOp op, const IColor& color, const IBlend* blend
   call.blendWeight = BlendWeight(blend);
   call.control = mDrawingControl;
   return &call;
+}
+
+bool IGraphics::DrawsAsBefore(IControl& control, std::vector<DrawCall>& calls) {
+  if (mPainter.InFrame()) return false;
+  std::vector<DrawCall> now;
+  std::swap(now, mDrawLog);
+  const bool logEnabled = std::exchange(mLogEnabled, true);
+  const IControl* drawing = std::exchange(mDrawingControl, &control);
+  control.Draw(*this);
+  mDrawingControl = drawing;
+  mLogEnabled = logEnabled;
+  std::swap(now, mDrawLog);
+  const bool same = now == calls;
+  calls = std::move(now);
+  return same;
 }
 
 template <typename BuildPath>

@@ -7,6 +7,7 @@
 
 #include "framework/igraphics/igraphics.h"
 #include "framework/igraphics/message_box_view.h"
+#include "framework/igraphics/pixel_areas.h"
 #include "framework/igraphics/popup_menu_view.h"
 #include "framework/igraphics/stock_controls.h"
 #include "framework/igraphics/text_entry.h"
@@ -47,31 +48,6 @@ IRECT OpaqueInside(const IControl& c, float scale, const IRECT& surface) {
   const IRECT r = opaque.GetScaled(scale);
   const IRECT inside{std::ceil(r.L), std::ceil(r.T), std::floor(r.R), std::floor(r.B)};
   return inside.W() > 0.f && inside.H() > 0.f ? inside.Intersect(surface) : IRECT{};
-}
-
-cairo_rectangle_int_t ToCairoRect(const IRECT& r) {
-  return {int(r.L), int(r.T), int(r.W()), int(r.H())};
-}
-
-// The dirty areas (whole device pixels) less the covered ones, as rectangles that do not overlap.
-std::vector<IRECT> Uncovered(const std::vector<IRECT>& dirty, const std::vector<IRECT>& covered) {
-  cairo_region_t* region = cairo_region_create();
-  for (const IRECT& d : dirty) {
-    const cairo_rectangle_int_t r = ToCairoRect(d);
-    cairo_region_union_rectangle(region, &r);
-  }
-  for (const IRECT& c : covered) {
-    const cairo_rectangle_int_t r = ToCairoRect(c);
-    cairo_region_subtract_rectangle(region, &r);
-  }
-  std::vector<IRECT> rects;
-  for (int i = 0; i < cairo_region_num_rectangles(region); ++i) {
-    cairo_rectangle_int_t r;
-    cairo_region_get_rectangle(region, i, &r);
-    rects.push_back({float(r.x), float(r.y), float(r.x + r.width), float(r.y + r.height)});
-  }
-  cairo_region_destroy(region);
-  return rects;
 }
 
 }  // namespace
@@ -142,7 +118,7 @@ bool IGraphics::DrawFrame() {
       const IRECT inside = OpaqueInside(*mBackground, scale, whole);
       if (inside.W() > 0.f) underBackground.push_back(inside);
     }
-    mPainter.PushClip(Uncovered(device, underBackground), 1.f);
+    mPainter.PushClip(DisjointPixelAreas(device, underBackground), 1.f);
     mPainter.FillClip(kDefaultBackground, &kReplace);
     mPainter.PopClip();
   }
@@ -157,7 +133,7 @@ bool IGraphics::DrawFrame() {
     above.clear();
     for (std::size_t k = 0; k < covered.size() && !mLogEnabled; ++k)
       if (coveredBy[k] > index && covered[k].Intersects(d)) above.push_back(covered[k]);
-    const std::vector<IRECT> visible = above.empty() ? std::vector<IRECT>{d} : Uncovered({d}, above);
+    const std::vector<IRECT> visible = above.empty() ? std::vector<IRECT>{d} : DisjointPixelAreas({d}, above);
     if (visible.empty()) return;
     mPainter.PushClip(visible, scale);
     mDrawingControl = logAs;
@@ -166,7 +142,7 @@ bool IGraphics::DrawFrame() {
     mPainter.PopClip();
   };
   if (mBackground) {
-    mPainter.PushClip(Uncovered(device, covered), scale);
+    mPainter.PushClip(DisjointPixelAreas(device, covered), scale);
     drawClipped(*mBackground, mBackground.get(), mControls.size());
     mPainter.PopClip();
   }

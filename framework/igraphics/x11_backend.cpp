@@ -10,6 +10,7 @@
 
 #include "framework/igraphics/igraphics.h"
 #include "framework/igraphics/make_graphics.h"
+#include "framework/igraphics/pixel_areas.h"
 #include "framework/igraphics/x11_error_trap.h"
 #include "framework/igraphics/x11_screen_scale.h"
 #include "framework/igraphics/x11_shm_image.h"
@@ -59,24 +60,6 @@ void CopyPixels(cairo_surface_t* from, cairo_surface_t* to) {
   cairo_paint(cr);
   cairo_destroy(cr);
   cairo_surface_flush(to);
-}
-
-// The areas as whole window pixels that do not overlap, so that no pixel is sent twice.
-std::vector<IRECT> DisjointPixelAreas(const std::vector<IRECT>& areas) {
-  cairo_region_t* region = cairo_region_create();
-  for (const IRECT& a : areas) {
-    const IRECT p = a.GetPixelAligned();
-    const cairo_rectangle_int_t r{int(p.L), int(p.T), int(p.W()), int(p.H())};
-    cairo_region_union_rectangle(region, &r);
-  }
-  std::vector<IRECT> out;
-  for (int i = 0; i < cairo_region_num_rectangles(region); ++i) {
-    cairo_rectangle_int_t r;
-    cairo_region_get_rectangle(region, i, &r);
-    out.push_back({float(r.x), float(r.y), float(r.x + r.width), float(r.y + r.height)});
-  }
-  cairo_region_destroy(region);
-  return out;
 }
 
 // The back buffer's pixels are 32-bit words 0xAARRGGBB in the machine's byte order; a visual
@@ -308,7 +291,9 @@ int X11Backend::GetEventFd() const { return mDisplay != nullptr && mWindow != 0 
 float X11Backend::ToDesign(int windowPixels) const { return static_cast<float>(windowPixels) / mGraphics.GetTotalScale(); }
 
 void X11Backend::HandleEvents() {
-  if (mDisplay == nullptr) return;
+  // Nothing waiting: no trap either, whose end would be a round trip to the server at every frame
+  // (no error can be on its way: every request of ours ran inside a trap that waited for it).
+  if (mDisplay == nullptr || XPending(mDisplay) == 0) return;
   X11ErrorTrap trap(mDisplay);
   for (int i = 0; i < kMaxEventsPerCall && XPending(mDisplay) > 0; ++i) {
     XEvent event;
