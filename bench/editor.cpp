@@ -8,7 +8,11 @@
 // or one that moves at every frame. The preset bar's cases move the pointer over the layout's bar
 // every frame, so each steady frame also redraws the bar. "display" is the steady frame with a
 // live reading: the Smoother display takes it through the plug-in (with the 2048-point transform
-// of the kernel) every frame, the panel beneath redrawn inside its clip. "node_controls" is the
+// of the kernel) every frame, the panel beneath redrawn inside its clip; the reading stands still
+// here, so the display is made to draw it every frame as it draws one that moves.
+// "display_stopped" is the same frame as the editor draws it: the unchanged reading keeps the
+// display's last pixels, as with the transport stopped, and the frame costs its dirty checks.
+// "node_controls" is the
 // steady frame with the SMOOTHER panel's node readout, CUT readout, DELTA latch and node chips (the
 // readouts and the latch redraw every frame, the chips when their nodes moved); with "hidden" the
 // same editor without them: the difference is their share of the frame. With "moving" a node's
@@ -17,6 +21,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -48,6 +54,9 @@ using iplug::igraphics::IRECT;
 // moves it.
 std::int64_t gNowNs = 1'000'000'000;
 std::int64_t BenchClock() { return gNowNs; }
+// The Smoother display's held curve falls by the real clock, by at most the whole range in a
+// couple of seconds: the stopped cases wait this long at most for it to settle.
+constexpr auto kMaxSettleTime = std::chrono::seconds(3);
 
 // One instance with its editor open at a window scale; closed and released at the end.
 class OpenEditor {
@@ -179,7 +188,7 @@ void PresetBarRedraw(benchmark::State& state, float windowScale, bool forceFit) 
 
 // The steady frame with the layout's Smoother display fed by a second of a loud 1 kHz tone in noise
 // that node 4 cuts at full depth, so the reading is valid and the kernel is not the identity.
-void DisplayFrames(benchmark::State& state, float windowScale) {
+void DisplayFrames(benchmark::State& state, float windowScale, bool keepPictures, bool live = false) {
   using namespace Steinberg;
   using namespace Steinberg::Vst;
   OpenEditor editor(windowScale);
@@ -209,10 +218,34 @@ void DisplayFrames(benchmark::State& state, float windowScale) {
     return;
   }
 
+  ui->EnablePictureKeeping(keepPictures);
   ui->SetAllControlsDirty();
   ui->DrawFrame();
-  for (auto _ : state) benchmark::DoNotOptimize(ui->DrawFrame());
+  // Stopped: the held curve falls by the clock, so the frames are timed once it has settled (a
+  // frame drew nothing), as in an editor left open a second or so after the transport stopped.
+  if (keepPictures && !live) {
+    const auto settled = std::chrono::steady_clock::now() + kMaxSettleTime;
+    while (ui->DrawFrame() && std::chrono::steady_clock::now() < settled) {
+    }
+  }
+  // Live: a frame's worth of the signal goes through the plug-in before each frame (not timed).
+  constexpr std::size_t kFrameSamples = 48000 / 60;
+  vst3::testhost::Planar<double> block(2, std::vector<double>(kFrameSamples));
+  std::size_t position = 0;
+  const std::size_t pathsBefore = ui->GraphPathsDrawn();
+  for (auto _ : state) {
+    if (live) {
+      state.PauseTiming();
+      for (std::size_t i = 0; i < kFrameSamples; ++i, position = (position + 1) % noise.size())
+        block[0][i] = block[1][i] = input[0][position];
+      vst3::testhost::Render<double>(static_cast<IAudioProcessor*>(&plug), block, 2, output);
+      state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(ui->DrawFrame());
+  }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  // The curves the own rasteriser drew a frame (the rest went to Cairo).
+  state.counters["own_paths"] = double(ui->GraphPathsDrawn() - pathsBefore) / double(std::max<std::int64_t>(state.iterations(), 1));
   plug.setProcessing(false);
   plug.setActive(false);
   plug.terminate();
@@ -269,8 +302,12 @@ BENCHMARK_CAPTURE(MeterFrames, moving_meters_2, 2.0f, true)->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(PresetBarRedraw, cached_1, 1.0f, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(PresetBarRedraw, cached_2, 2.0f, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(PresetBarRedraw, fitted_2, 2.0f, true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(DisplayFrames, display_1, 1.0f)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(DisplayFrames, display_2, 2.0f)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(DisplayFrames, display_1, 1.0f, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(DisplayFrames, display_2, 2.0f, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(DisplayFrames, display_live_1, 1.0f, true, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(DisplayFrames, display_live_2, 2.0f, true, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(DisplayFrames, display_stopped_1, 1.0f, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(DisplayFrames, display_stopped_2, 2.0f, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(NodeControlFrames, node_controls_1, 1.0f, false, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(NodeControlFrames, node_controls_2, 2.0f, false, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(NodeControlFrames, node_controls_moving_2, 2.0f, false, true)

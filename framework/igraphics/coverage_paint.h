@@ -29,8 +29,9 @@ struct PixelRect {
 std::uint32_t PremultipliedPixel(const SourceColor& color);
 
 // Composites the rasteriser's shape in a premultiplied colour over the pixels inside the clip
-// rectangles (which do not overlap); the rasteriser is left empty.
+// rectangles (which do not overlap); the rasteriser is left empty. masks is a row of the caller's,
+// all 0, kept for the next call (grown to the image's width, left all 0).
 void PaintCoverage(CoverageRasterizer& shape, std::uint32_t colour, const ImagePixels& image,
-                   const std::vector<PixelRect>& clip);
+                   const std::vector<PixelRect>& clip, std::vector<std::uint8_t>& masks);
 
 }  // namespace iplug::igraphics

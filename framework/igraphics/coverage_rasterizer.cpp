@@ -5,68 +5,104 @@
 #include <utility>
 
 namespace iplug::igraphics {
+namespace {
 
-void CoverageRasterizer::Begin(int top, int bottom) {
+// Coordinates are held this far inside int: past it a cell lies outside every surface anyway.
+constexpr double kCoordinateLimit = 1 << 30;
+
+// The whole number at or below v, for v within the limit (cheaper than std::floor where the
+// instruction set has no rounding instruction).
+int FloorToInt(double v) {
+  const int i = int(v);
+  return i - (double(i) > v ? 1 : 0);
+}
+
+int CeilToInt(double v) {
+  const int i = int(v);
+  return i + (double(i) < v ? 1 : 0);
+}
+
+}  // namespace
+
+void CoverageRasterizer::Begin(int top, int bottom, int left, int right) {
+  if (mUnswept) Sweep([](int, int, int, float) {});
   mTop = top;
   mBottom = std::max(top, bottom);
-  if (mRows.size() < std::size_t(mBottom - mTop)) mRows.resize(std::size_t(mBottom - mTop));
-  for (auto& cells : mRows) cells.clear();
+  mLeft = left;
+  mRight = std::max(left, right);
+  mCellStride = std::size_t(mRight - mLeft);
+  mWordStride = (mCellStride + kBitsPerWord - 1) / kBitsPerWord;
+  mSummaryStride = (mWordStride + kBitsPerWord - 1) / kBitsPerWord;
+  const std::size_t rows = std::size_t(mBottom - mTop);
+  // Grown only: the sweep leaves every cell it read at zero, and untouched ones stayed so.
+  if (mCells.size() < rows * mCellStride) mCells.resize(rows * mCellStride, Cell{0.f, 0.f});
+  if (mTouched.size() < rows * mWordStride) mTouched.resize(rows * mWordStride, 0);
+  if (mTouchedWords.size() < rows * mSummaryStride) mTouchedWords.resize(rows * mSummaryStride, 0);
 }
 
 void CoverageRasterizer::AddPolygon(const std::vector<DevicePoint>& points) {
+  mUnswept = true;
   for (std::size_t i = 0; i < points.size(); ++i) AddEdge(points[i], points[(i + 1) % points.size()]);
 }
 
 void CoverageRasterizer::AddEdge(DevicePoint from, DevicePoint to) {
   if (from.y == to.y) return;  // a horizontal edge changes no row's winding
+  if (!(std::fabs(from.x) < kCoordinateLimit && std::fabs(to.x) < kCoordinateLimit &&
+        std::fabs(from.y) < kCoordinateLimit && std::fabs(to.y) < kCoordinateLimit)) {
+    return;
+  }
   float direction = 1.f;
   if (from.y > to.y) {
     std::swap(from, to);
     direction = -1.f;
   }
   const double dxdy = (to.x - from.x) / (to.y - from.y);
-  const double firstRow = std::max(std::floor(from.y), double(mTop));
-  const double endRow = std::min(std::ceil(to.y), double(mBottom));
-  double x = from.x + (std::max(from.y, firstRow) - from.y) * dxdy;
-  for (double row = firstRow; row < endRow; row += 1.0) {
-    const int y = int(row);
+  const int firstRow = std::max(FloorToInt(from.y), mTop);
+  const int endRow = std::min(CeilToInt(to.y), mBottom);
+  double x = from.x + (std::max(from.y, double(firstRow)) - from.y) * dxdy;
+  for (int y = firstRow; y < endRow; ++y) {
+    const std::size_t row = std::size_t(y - mTop);
     // The part of the edge inside this row: its height and where it leaves the row.
-    const double dy = std::min(row + 1.0, to.y) - std::max(row, from.y);
+    const double dy = std::min(double(y) + 1.0, to.y) - std::max(double(y), from.y);
     const double xNext = x + dxdy * dy;
     const float d = float(dy) * direction;
     const double left = std::min(x, xNext), right = std::max(x, xNext);
-    const double leftFloor = std::floor(left), rightCeil = std::ceil(right);
-    const int x0 = int(leftFloor), x1 = int(rightCeil);
+    const int x0 = FloorToInt(left), x1 = CeilToInt(right);
     if (x1 <= x0 + 1) {
-      // Inside one pixel column: the share of its area right of the edge's mean position.
-      const float mean = float(0.5 * (x + xNext) - leftFloor);
-      Add(y, x0, d - d * mean);
-      Add(y, x0 + 1, d * mean);
+      // Inside one pixel column: the share of its area right of the edge's mean position, and
+      // the whole height for every pixel right of it.
+      const float mean = float(0.5 * (x + xNext) - double(x0));
+      Add(row, x0, d - d * mean, d);
     } else {
-      // Across columns: the edge's area grows linearly per column, with triangles at both ends.
+      // Across columns: the edge's area grows linearly per column, with triangles at both ends;
+      // each column's share holds for the pixels right of it too.
       const double s = 1.0 / (right - left);
-      const double leftFraction = left - leftFloor;
+      const double leftFraction = left - double(x0);
       const double firstArea = 0.5 * s * (1.0 - leftFraction) * (1.0 - leftFraction);
-      const double rightFraction = right - rightCeil + 1.0;
+      const double rightFraction = right - double(x1) + 1.0;
       const double lastArea = 0.5 * s * rightFraction * rightFraction;
-      Add(y, x0, float(d * firstArea));
+      AddStep(row, x0, float(d * firstArea));
+      // The last column's own share, and the rest of the height for the pixels right of it.
+      const auto addLast = [&](double beforeLast) {
+        const double last = 1.0 - beforeLast - lastArea;
+        Add(row, x1 - 1, float(d * last), float(d * (last + lastArea)));
+      };
       if (x1 == x0 + 2) {
-        Add(y, x0 + 1, float(d * (1.0 - firstArea - lastArea)));
+        addLast(firstArea);
       } else {
         const double secondArea = s * (1.5 - leftFraction);
-        Add(y, x0 + 1, float(d * (secondArea - firstArea)));
-        for (int column = x0 + 2; column < x1 - 1; ++column) Add(y, column, float(d * s));
-        const double beforeLast = secondArea + double(x1 - x0 - 3) * s;
-        Add(y, x1 - 1, float(d * (1.0 - beforeLast - lastArea)));
+        AddStep(row, x0 + 1, float(d * (secondArea - firstArea)));
+        // The even columns between: those left of the wanted ones add up in its first column,
+        // those right of them are not needed.
+        const float even = float(d * s);
+        const int from = std::max(x0 + 2, mLeft), end = std::min(x1 - 1, mRight);
+        if (from > x0 + 2) AddStep(row, mLeft, even * float(std::min(from, x1 - 1) - (x0 + 2)));
+        for (int column = from; column < end; ++column) AddStep(row, column, even);
+        addLast(secondArea + double(x1 - x0 - 3) * s);
       }
-      Add(y, x1, float(d * lastArea));
     }
     x = xNext;
   }
-}
-
-void CoverageRasterizer::SortRow(std::vector<Cell>& cells) {
-  std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.x < b.x; });
 }
 
 }  // namespace iplug::igraphics

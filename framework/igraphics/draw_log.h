@@ -33,6 +33,9 @@ struct DrawCall {
   std::string text;         // DrawText
   IText style;              // DrawText
   const IControl* control = nullptr;  // the control being drawn; nullptr for overlays
+
+  // Field for field (a coordinate that is not a number differs from every other).
+  bool operator==(const DrawCall& other) const = default;
 };
 
 }  // namespace iplug::igraphics

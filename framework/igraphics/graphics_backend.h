@@ -28,6 +28,9 @@ class GraphicsBackend {
   virtual void SetSurfaceSize(int width, int height) = 0;
   // After a frame: these device-pixel rectangles changed and may be shown.
   virtual void Present(const std::vector<IRECT>& deviceRects) { (void)deviceRects; }
+  // False while the window system still reads the surface: no frame may draw into it yet (its
+  // dirty areas wait for the next).
+  virtual bool ReadyForFrame() { return true; }
   virtual void SetCursor(ECursor cursor) { (void)cursor; }
   // Asks the platform window for a new size in device pixels.
   virtual void RequestWindowSize(int width, int height) { (void)width; (void)height; }

@@ -45,6 +45,17 @@ class IControl {
   virtual void Draw(IGraphics& g) = 0;
   // Asked of every control, hidden ones too, once per frame; true draws it this frame.
   virtual bool IsDirty() { return mDirty; }
+  // Asked once a frame of a shown control that IsDirty said true of, before anything is drawn:
+  // true when it would draw exactly the pixels it drew last. Where those still stand (it was shown
+  // in the last frame, the frame does not redraw everything, the drawing log is off) they stay in
+  // the back buffer and its area is neither redrawn nor sent on its account. For controls dirty at
+  // every frame whose picture seldom changes; Draw may still come in the same frame (an area it
+  // shares with another control) and must then draw that same picture.
+  virtual bool KeepsLastPicture() { return false; }
+  // The part of the rectangle (design pixels) that Draw covers with opaque pixels whatever lies
+  // beneath, at every scale; what is drawn before it there is left out of the frame. Empty by
+  // default.
+  virtual IRECT GetOpaqueBounds() const { return {}; }
   virtual bool IsHit(float x, float y) const { return mTargetRECT.Contains(x, y); }
   // The rectangles changed (SetTargetAndDrawRECTs, SetRECT).
   virtual void OnResize() {}
@@ -152,6 +163,7 @@ class IControl {
   std::vector<double> mValues{0.0};
   IActionFunction mActionFunc;
   IGraphics* mGraphics = nullptr;
+  bool mShownInLastFrame = false;  // the frame loop's: its pixels may stand from the last frame
   int mTag = kNoTag;
   std::string mGroup;
 };

@@ -20,6 +20,7 @@
 #include "framework/igraphics/irect.h"
 #include "framework/igraphics/isvg.h"
 #include "framework/igraphics/itext.h"
+#include "framework/igraphics/kept_picture.h"
 #include "framework/igraphics/painter.h"
 #include "framework/igraphics/shape_mask_cache.h"
 #include "framework/iplug/editor_delegate.h"
@@ -122,6 +123,9 @@ class IGraphics : public iplug::IEditorView {
   // One frame: asks IsDirty of every control, redraws what meets the dirty areas and shows them.
   // True when something was drawn.
   bool DrawFrame();
+  // Controls that keep their last picture (IControl::KeepsLastPicture) leave their pixels as they
+  // are; on by default. Off, they draw in every frame they are dirty (a benchmark of the drawing).
+  void EnablePictureKeeping(bool enable) { mPictureKeeping = enable; }
 
   // ---- events, in design pixels (backends divide window positions by GetTotalScale())
   void EnableMouseOver(bool enable) { mMouseOverEnabled = enable; }
@@ -209,6 +213,13 @@ class IGraphics : public iplug::IEditorView {
   // The document scaled into bounds, its aspect ratio kept, centred.
   void DrawSVG(const ISVG& svg, const IRECT& bounds, const IBlend* blend = nullptr);
 
+  // What draw() draws inside bounds, from the picture where it still holds (the same device
+  // pixels at the same scale), else drawn into it anew: a transparent image composited over what
+  // lies beneath. For drawing that is the same at every frame (a plot's back and grid); the
+  // picture's pixels equal direct drawing's where it is opaque, and differ by rounding at most
+  // at its soft edges. While the drawing log is on, or outside a frame, draw() runs directly.
+  void DrawKept(KeptPicture& picture, const IRECT& bounds, const std::function<void()>& draw);
+
   void PathClear();
   void PathMoveTo(float x, float y);
   void PathLineTo(float x, float y);
@@ -221,6 +232,14 @@ class IGraphics : public iplug::IEditorView {
   void PathFill(const IPattern& pattern, const IFillOptions& options = {}, const IBlend* blend = nullptr);
   void PathStroke(const IPattern& pattern, float thickness = 1.f, const IStrokeOptions& options = {},
                   const IBlend* blend = nullptr);
+
+  // ---- repeated drawing
+  // For KeepsLastPicture of a control whose Draw changes nothing lasting (a readout): runs Draw
+  // outside the frame, where drawing calls are only recorded, and compares the calls with those
+  // of the last time (kept in calls): true when they are the same, so the picture is. Calls the
+  // record does not tell apart (stroke and fill options, a blend's method, an SVG's document) are
+  // taken as the same: such a control varies none of them.
+  bool DrawsAsBefore(IControl& control, std::vector<DrawCall>& calls);
 
   // ---- the drawing log
   void EnableDrawLog(bool enable) { mLogEnabled = enable; }
@@ -279,6 +298,7 @@ class IGraphics : public iplug::IEditorView {
   std::unique_ptr<IControl> mBackground;
   std::vector<IRECT> mExtraDirty;
   bool mRedrawAll = true;
+  bool mPictureKeeping = true;
 
   std::vector<std::pair<std::string, const FontFace*>> mFonts;
 

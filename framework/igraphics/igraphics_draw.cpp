@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "framework/igraphics/font_store.h"
 #include "framework/igraphics/igraphics.h"
@@ -42,6 +43,21 @@ DrawCall* IGraphics::Record(EDrawOp op, const IColor& color, const IBlend* blend
   call.blendWeight = BlendWeight(blend);
   call.control = mDrawingControl;
   return &call;
+}
+
+bool IGraphics::DrawsAsBefore(IControl& control, std::vector<DrawCall>& calls) {
+  if (mPainter.InFrame()) return false;
+  std::vector<DrawCall> now;
+  std::swap(now, mDrawLog);
+  const bool logEnabled = std::exchange(mLogEnabled, true);
+  const IControl* drawing = std::exchange(mDrawingControl, &control);
+  control.Draw(*this);
+  mDrawingControl = drawing;
+  mLogEnabled = logEnabled;
+  std::swap(now, mDrawLog);
+  const bool same = now == calls;
+  calls = std::move(now);
+  return same;
 }
 
 template <typename BuildPath>
@@ -162,6 +178,35 @@ void IGraphics::DrawSVG(const ISVG& svg, const IRECT& bounds, const IBlend* blen
   if (DrawCall* c = Record(EDrawOp::DrawSVG, COLOR_TRANSPARENT, blend)) c->rect = bounds;
   if (!mPainter.InFrame() || !svg.IsValid() || !Finite(bounds) || !(bounds.W() > 0.f) || !(bounds.H() > 0.f)) return;
   mPainter.DrawSVG(svg, bounds, blend);
+}
+
+void IGraphics::DrawKept(KeptPicture& picture, const IRECT& bounds, const std::function<void()>& draw) {
+  if (mLogEnabled || !mPainter.InFrame() || mPainter.InPicture() || !Finite(bounds)) {
+    draw();
+    return;
+  }
+  const float scale = GetTotalScale();
+  const IRECT device = bounds.GetScaled(scale).GetPixelAligned();
+  // Cairo's images are at most 32767 pixels a side; anything larger is drawn directly.
+  constexpr float kMaxPictureSide = 32767.f;
+  if (!(device.W() <= kMaxPictureSide && device.H() <= kMaxPictureSide && std::fabs(device.L) <= kMaxPictureSide * 64.f &&
+        std::fabs(device.T) <= kMaxPictureSide * 64.f)) {
+    draw();
+    return;
+  }
+  if (!picture.Holds(device, scale)) {
+    cairo_surface_t* image = picture.Renew(device, scale);
+    if (image == nullptr) {
+      draw();
+      return;
+    }
+    mPainter.BeginPicture(image, int(device.L), int(device.T), scale);
+    draw();
+    mPainter.EndPicture();
+    picture.FindOpaqueRows();
+  }
+  mPainter.PaintPicture(picture.Surface(), int(picture.Device().L), int(picture.Device().T), picture.OpaqueTop(),
+                        picture.OpaqueBottom());
 }
 
 void IGraphics::PathClear() {

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
+#include <utility>
 
 #include "framework/igraphics/igraphics.h"
 #include "framework/igraphics/message_box_view.h"
+#include "framework/igraphics/pixel_areas.h"
 #include "framework/igraphics/popup_menu_view.h"
 #include "framework/igraphics/stock_controls.h"
 #include "framework/igraphics/text_entry.h"
@@ -29,48 +31,30 @@ bool MeetsAny(const IRECT& r, const std::vector<IRECT>& areas) {
   return std::any_of(areas.begin(), areas.end(), [&r](const IRECT& a) { return r.Intersects(a); });
 }
 
-// The whole device pixels that a visible stock panel of one opaque colour, drawn at full weight,
-// covers entirely (its edge pixels may be partly covered); nothing drawn before it shows there.
-// Empty for any other control (a class derived from the panel may draw otherwise).
+// The whole device pixels that a visible control covers entirely with opaque pixels (its edge
+// pixels may be partly covered); nothing drawn before it shows there. A stock panel of one opaque
+// colour drawn at full weight covers its rectangle; another control what it says it covers (a
+// class derived from the panel may draw otherwise).
 IRECT OpaqueInside(const IControl& c, float scale, const IRECT& surface) {
-  if (typeid(c) != typeid(IPanelControl)) return {};
-  const auto& panel = static_cast<const IPanelControl&>(c);
-  const IBlend& blend = c.GetBlend();
-  if (c.IsHidden() || panel.GetColor().A < 255 || blend.mMethod != EBlend::Default || blend.mWeight < 1.f) return {};
-  const IRECT r = c.GetRECT().GetScaled(scale);
+  if (c.IsHidden()) return {};
+  IRECT opaque = c.GetOpaqueBounds();
+  if (typeid(c) == typeid(IPanelControl)) {
+    const auto& panel = static_cast<const IPanelControl&>(c);
+    const IBlend& blend = c.GetBlend();
+    if (panel.GetColor().A < 255 || blend.mMethod != EBlend::Default || blend.mWeight < 1.f) return {};
+    opaque = c.GetRECT();
+  }
+  if (!(opaque.W() > 0.f && opaque.H() > 0.f)) return {};
+  const IRECT r = opaque.GetScaled(scale);
   const IRECT inside{std::ceil(r.L), std::ceil(r.T), std::floor(r.R), std::floor(r.B)};
   return inside.W() > 0.f && inside.H() > 0.f ? inside.Intersect(surface) : IRECT{};
-}
-
-cairo_rectangle_int_t ToCairoRect(const IRECT& r) {
-  return {int(r.L), int(r.T), int(r.W()), int(r.H())};
-}
-
-// The dirty areas (whole device pixels) less the covered ones, as rectangles that do not overlap.
-std::vector<IRECT> Uncovered(const std::vector<IRECT>& dirty, const std::vector<IRECT>& covered) {
-  cairo_region_t* region = cairo_region_create();
-  for (const IRECT& d : dirty) {
-    const cairo_rectangle_int_t r = ToCairoRect(d);
-    cairo_region_union_rectangle(region, &r);
-  }
-  for (const IRECT& c : covered) {
-    const cairo_rectangle_int_t r = ToCairoRect(c);
-    cairo_region_subtract_rectangle(region, &r);
-  }
-  std::vector<IRECT> rects;
-  for (int i = 0; i < cairo_region_num_rectangles(region); ++i) {
-    cairo_rectangle_int_t r;
-    cairo_region_get_rectangle(region, i, &r);
-    rects.push_back({float(r.x), float(r.y), float(r.x + r.width), float(r.y + r.height)});
-  }
-  cairo_region_destroy(region);
-  return rects;
 }
 
 }  // namespace
 
 bool IGraphics::DrawFrame() {
   if (mPainter.InFrame()) return false;  // a frame asked for from inside drawing
+  if (!mBackend->ReadyForFrame()) return false;  // nothing is asked or drawn: the next frame does it
 
   std::vector<IRECT> dirty = std::move(mExtraDirty);
   mExtraDirty.clear();
@@ -78,11 +62,18 @@ bool IGraphics::DrawFrame() {
     dirty.push_back(mBackground->GetRECT());
     mBackground->SetClean();
   }
-  // Every control is asked, hidden ones too: the question itself may do work (polling).
+  // Every control is asked, hidden ones too: the question itself may do work (polling). While
+  // the drawing log is on every dirty control draws, so that the log shows each frame whole.
+  const bool keepPictures = mPictureKeeping && !mRedrawAll && !mLogEnabled;
   for (const auto& c : mControls) {
+    const bool wasShown = std::exchange(c->mShownInLastFrame, !c->IsHidden());
     if (c->IsDirty()) {
-      dirty.push_back(c->GetRECT());
       c->SetClean();
+      // Asked in every frame (a control may take its frame's state then); heeded where its last
+      // pixels still stand.
+      const bool keeps = !c->IsHidden() && c->KeepsLastPicture();
+      if (keeps && keepPictures && wasShown) continue;
+      dirty.push_back(c->GetRECT());
     }
   }
   if (mTextEntry && mTextEntry->TakeDirty()) dirty.push_back(mTextEntry->GetRECT());
@@ -112,9 +103,13 @@ bool IGraphics::DrawFrame() {
   // background are left out where an opaque panel will cover them, and the base colour also where
   // an opaque background does. Every pixel ends as it would otherwise.
   std::vector<IRECT> covered;
-  for (const auto& c : mControls) {
-    const IRECT inside = OpaqueInside(*c, scale, whole);
-    if (inside.W() > 0.f) covered.push_back(inside);
+  std::vector<std::size_t> coveredBy;  // the control of each covered area
+  for (std::size_t i = 0; i < mControls.size(); ++i) {
+    const IRECT inside = OpaqueInside(*mControls[i], scale, whole);
+    if (inside.W() > 0.f) {
+      covered.push_back(inside);
+      coveredBy.push_back(i);
+    }
   }
   mPainter.BeginFrame(mBackend->GetSurface());
   {
@@ -123,28 +118,36 @@ bool IGraphics::DrawFrame() {
       const IRECT inside = OpaqueInside(*mBackground, scale, whole);
       if (inside.W() > 0.f) underBackground.push_back(inside);
     }
-    mPainter.PushClip(Uncovered(device, underBackground), 1.f);
+    mPainter.PushClip(DisjointPixelAreas(device, underBackground), 1.f);
     mPainter.FillClip(kDefaultBackground, &kReplace);
     mPainter.PopClip();
   }
   mPainter.PushClip(device, scale);
 
-  auto drawClipped = [&](IControl& c, const IControl* logAs) {
+  // A control is also left out where an opaque control attached after it covers it, unless the
+  // drawing log is on (so that the log shows every control the dirty areas meet).
+  std::vector<IRECT> above;
+  auto drawClipped = [&](IControl& c, const IControl* logAs, std::size_t index) {
     const IRECT d = ToDevice(c.GetRECT(), scale, whole);
     if (!(d.W() > 0.f && d.H() > 0.f) || !MeetsAny(d, device)) return;
-    mPainter.PushClip({&d, 1}, scale);
+    above.clear();
+    for (std::size_t k = 0; k < covered.size() && !mLogEnabled; ++k)
+      if (coveredBy[k] > index && covered[k].Intersects(d)) above.push_back(covered[k]);
+    const std::vector<IRECT> visible = above.empty() ? std::vector<IRECT>{d} : DisjointPixelAreas({d}, above);
+    if (visible.empty()) return;
+    mPainter.PushClip(visible, scale);
     mDrawingControl = logAs;
     c.Draw(*this);
     mDrawingControl = nullptr;
     mPainter.PopClip();
   };
   if (mBackground) {
-    mPainter.PushClip(Uncovered(device, covered), scale);
-    drawClipped(*mBackground, mBackground.get());
+    mPainter.PushClip(DisjointPixelAreas(device, covered), scale);
+    drawClipped(*mBackground, mBackground.get(), mControls.size());
     mPainter.PopClip();
   }
-  for (const auto& c : mControls)
-    if (!c->IsHidden()) drawClipped(*c, c.get());
+  for (std::size_t i = 0; i < mControls.size(); ++i)
+    if (!mControls[i]->IsHidden()) drawClipped(*mControls[i], mControls[i].get(), i);
 
   // Overlays over everything, unclipped by any control.
   if (mTextEntry) mTextEntry->Draw(*this);

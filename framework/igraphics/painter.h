@@ -29,6 +29,7 @@
 #include <cairo.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <numbers>
 #include <span>
@@ -70,6 +71,16 @@ class Painter {
   void PopClip();
   // Paints the colour over everything inside the clip.
   void FillClip(const IColor& color, const IBlend* blend);
+
+  // ---- kept pictures (kept_picture.h)
+  // Until EndPicture everything is drawn into the image, whose top left is the device pixel
+  // (x, y), at scale and unclipped; the frame's context waits meanwhile. Not nested.
+  void BeginPicture(cairo_surface_t* image, int x, int y, float scale);
+  void EndPicture();
+  bool InPicture() const { return mFrameCr != nullptr; }
+  // The image composited over the frame inside its clip, its top left at the device pixel (x, y);
+  // its rows [opaqueTop, opaqueBottom), opaque all across, are copied as they are.
+  void PaintPicture(cairo_surface_t* image, int x, int y, int opaqueTop, int opaqueBottom);
 
   // ---- the current path, in design pixels; angles in degrees, 0 pointing up, clockwise
   void NewPath();
@@ -171,6 +182,7 @@ class Painter {
   bool FillGraph(const IColor& color, const IBlend* blend);
 
   cairo_t* mCr = nullptr;                 // valid while a frame draws
+  cairo_t* mFrameCr = nullptr;            // the frame's, while a picture is drawn into mCr
   mutable cairo_t* mMeasureCr = nullptr;  // made on the first measure
   mutable TextLayout mLayout;
   // Each room for every glyph and text of a busy editor at scale 2, several times over.
@@ -191,6 +203,7 @@ class Painter {
   bool mGraphPathsEnabled = true;
   std::size_t mGraphPathsDrawn = 0;
   CoverageRasterizer mGraphRasterizer;
+  std::vector<std::uint8_t> mCoverageRow;  // PaintCoverage's row of masks
   std::vector<std::vector<DevicePoint>> mGraphs;  // the current path's sub-paths, reused
   std::vector<DevicePoint> mGraphOutline;
 };

@@ -30,8 +30,10 @@ constexpr double kBackStep = 1e-3;
 struct Painter::DirectTarget {
   ImagePixels image;
   std::vector<PixelRect> clip;  // whole device pixels
-  int top = 0;                  // the rows the clip spans
+  int top = 0;                  // the rows and columns the clip spans, inside the image
   int bottom = 0;
+  int left = 0;
+  int right = 0;
   cairo_matrix_t ctm;
 };
 
@@ -58,6 +60,8 @@ bool Painter::FindDirectTarget(DirectTarget& target) {
   target.clip.clear();
   target.top = INT_MAX;
   target.bottom = INT_MIN;
+  target.left = INT_MAX;
+  target.right = INT_MIN;
   for (int i = 0; i < clip->num_rectangles; ++i) {
     const cairo_rectangle_t& r = clip->rectangles[i];
     const double edges[] = {r.x, r.y, r.x + r.width, r.y + r.height};
@@ -67,8 +71,12 @@ bool Painter::FindDirectTarget(DirectTarget& target) {
     target.clip.push_back(p);
     target.top = std::min(target.top, std::max(p.top, 0));
     target.bottom = std::max(target.bottom, std::min(p.bottom, height));
+    target.left = std::min(target.left, std::max(p.left, 0));
+    target.right = std::max(target.right, std::min(p.right, width));
   }
+  if (target.clip.empty()) target.top = target.bottom = target.left = target.right = 0;
   target.bottom = std::max(target.top, target.bottom);
+  target.right = std::max(target.left, target.right);
   target.image = {reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface)), width, height,
                   cairo_image_surface_get_stride(surface) / 4};
   return true;
@@ -120,7 +128,8 @@ void Painter::PaintDirect(const DirectTarget& target, const IColor& color, const
   if (!target.clip.empty()) {
     cairo_surface_t* surface = cairo_get_target(mCr);
     cairo_surface_flush(surface);
-    PaintCoverage(mGraphRasterizer, PremultipliedPixel(ToSourceColor(color, blend)), target.image, target.clip);
+    PaintCoverage(mGraphRasterizer, PremultipliedPixel(ToSourceColor(color, blend)), target.image, target.clip,
+                  mCoverageRow);
     cairo_surface_mark_dirty(surface);
   }
   cairo_new_path(mCr);
@@ -142,7 +151,7 @@ bool Painter::StrokeGraph(const IColor& color, const IBlend* blend, float thickn
   // The outline reaches a mitre's length (the limit times the half width) past the path.
   if (stroke.halfWidth * (stroke.miterJoins ? stroke.miterLimit : 1.0) > kMargin) return false;
 
-  mGraphRasterizer.Begin(target.top, target.bottom);
+  mGraphRasterizer.Begin(target.top, target.bottom, target.left, target.right);
   for (const std::vector<DevicePoint>& graph : mGraphs) {
     mGraphOutline.clear();
     if (!AppendGraphStrokeOutline(graph, stroke, mGraphOutline)) return false;
@@ -168,7 +177,7 @@ bool Painter::FillGraph(const IColor& color, const IBlend* blend) {
     below = below || side < 0.0;
   }
   if (above && below) return false;
-  mGraphRasterizer.Begin(target.top, target.bottom);
+  mGraphRasterizer.Begin(target.top, target.bottom, target.left, target.right);
   mGraphRasterizer.AddPolygon(mGraphs.front());
   PaintDirect(target, color, blend);
   return true;

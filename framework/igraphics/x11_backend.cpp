@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 
 #include "framework/igraphics/igraphics.h"
 #include "framework/igraphics/make_graphics.h"
+#include "framework/igraphics/pixel_areas.h"
 #include "framework/igraphics/x11_error_trap.h"
+#include "framework/igraphics/x11_shm_image.h"
 
 // Last: Xlib's macros would break the framework headers above.
 #include <X11/Xatom.h>
@@ -45,6 +48,19 @@ cairo_surface_t* MakeBackBuffer(int width, int height) {
   return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
 }
 
+// A server that has not confirmed a put of the shared back buffer for this long is taken as one
+// that never will: the frames go through the socket from then on.
+constexpr auto kSilentServerTimeout = std::chrono::seconds(2);
+
+void CopyPixels(cairo_surface_t* from, cairo_surface_t* to) {
+  cairo_t* cr = cairo_create(to);
+  cairo_set_source_surface(cr, from, 0.0, 0.0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(to);
+}
+
 // The back buffer's pixels are 32-bit words 0xAARRGGBB in the machine's byte order; a visual
 // with these masks and 32 bits a pixel takes them as they are.
 constexpr unsigned long kRedMask = 0xFF0000ul;
@@ -74,6 +90,7 @@ X11Backend::X11Backend(IGraphics& graphics) : mGraphics(graphics), mBackBuffer(M
 
 X11Backend::~X11Backend() {
   CloseWindow();
+  StopSharedMemory();
   cairo_surface_destroy(mBackBuffer);
   if (mDisplay != nullptr) XCloseDisplay(mDisplay);
 }
@@ -107,6 +124,7 @@ void* X11Backend::OpenWindow(void* parent) {
   mVisual = parentAttributes.visual;
   mDepth = parentAttributes.depth;
   mGC = XCreateGC(mDisplay, mWindow, 0, nullptr);
+  StartSharedMemory();
   mDoubleClicks.Reset();
   SetCursor(mCursor);
   return reinterpret_cast<void*>(static_cast<std::uintptr_t>(mWindow));
@@ -119,6 +137,7 @@ void X11Backend::CloseWindow() {
     XSetInputFocus(mDisplay, mFocusBefore, RevertToPointerRoot, CurrentTime);
   }
   mTookFocus = false;
+  StopSharedMemory();
   if (mGC != nullptr) XFreeGC(mDisplay, mGC);
   mGC = nullptr;
   if (!mWindowLost) XDestroyWindow(mDisplay, mWindow);
@@ -141,11 +160,50 @@ void X11Backend::SetSurfaceSize(int width, int height) {
   if (width == mWidth && height == mHeight) return;
   mWidth = width;
   mHeight = height;
+  const bool shared = mShm != nullptr;
+  StopSharedMemory();
   cairo_surface_destroy(mBackBuffer);
   mBackBuffer = MakeBackBuffer(width, height);
+  if (shared) StartSharedMemory();
   if (mWindow == 0 || mWindowLost) return;
   X11ErrorTrap trap(mDisplay);
   XResizeWindow(mDisplay, mWindow, static_cast<unsigned>(width), static_cast<unsigned>(height));
+}
+
+void X11Backend::StartSharedMemory() {
+  if (mShm || mWindow == 0 || mWindowLost) return;
+  auto* visual = static_cast<Visual*>(mVisual);
+  // Any other visual needs its pixels converted, which the socket path does.
+  if (visual->red_mask != kRedMask || visual->green_mask != kGreenMask || visual->blue_mask != kBlueMask) return;
+  mShm = X11ShmImage::Create(mDisplay, mVisual, mDepth, mWidth, mHeight);
+  if (!mShm) return;
+  CopyPixels(mBackBuffer, mShm->Surface());
+  cairo_surface_destroy(mBackBuffer);
+  mBackBuffer = mShm->Surface();
+}
+
+void X11Backend::StopSharedMemory() {
+  if (!mShm) return;
+  cairo_surface_t* plain = MakeBackBuffer(mWidth, mHeight);
+  CopyPixels(mBackBuffer, plain);
+  mBackBuffer = plain;
+  mShm.reset();
+}
+
+bool X11Backend::UploadPending() const { return mShm && mShm->Busy(); }
+
+bool X11Backend::ReadyForFrame() {
+  if (!mShm || !mShm->Busy()) return true;
+  if (mWindow != 0 && !mWindowLost) {
+    X11ErrorTrap trap(mDisplay);
+    XEvent event;
+    while (mShm->Busy() && XCheckTypedWindowEvent(mDisplay, mWindow, mShm->CompletionEventType(), &event))
+      mShm->TakeCompletion(event);
+  }
+  if (!mShm->Busy()) return true;
+  if (mShm->BusyFor() < kSilentServerTimeout && !mWindowLost) return false;
+  StopSharedMemory();
+  return true;
 }
 
 void X11Backend::CopyToWindow(int x, int y, int width, int height) {
@@ -155,6 +213,10 @@ void X11Backend::CopyToWindow(int x, int y, int width, int height) {
   height = std::min(height, mHeight - y);
   if (mGC == nullptr || mWindowLost || width <= 0 || height <= 0) return;
   cairo_surface_flush(mBackBuffer);
+  if (mShm) {
+    mShm->Put(mWindow, mGC, x, y, width, height);
+    return;
+  }
   auto* data = reinterpret_cast<char*>(cairo_image_surface_get_data(mBackBuffer));
   const int stride = cairo_image_surface_get_stride(mBackBuffer);
   auto* visual = static_cast<Visual*>(mVisual);
@@ -195,9 +257,16 @@ void X11Backend::CopyToWindow(int x, int y, int width, int height) {
 void X11Backend::Present(const std::vector<IRECT>& deviceRects) {
   if (mGC == nullptr || mWindowLost) return;
   X11ErrorTrap trap(mDisplay);
-  for (const IRECT& r : deviceRects) {
-    const IRECT p = r.GetPixelAligned();
-    CopyToWindow(static_cast<int>(p.L), static_cast<int>(p.T), static_cast<int>(p.W()), static_cast<int>(p.H()));
+  const std::vector<IRECT> areas = DisjointPixelAreas(deviceRects);
+  const auto copyAll = [&] {
+    for (const IRECT& p : areas)
+      CopyToWindow(static_cast<int>(p.L), static_cast<int>(p.T), static_cast<int>(p.W()), static_cast<int>(p.H()));
+  };
+  copyAll();
+  // A server that refused a shared put (or failed otherwise) gets the frame again by the socket.
+  if (mShm && trap.Failed()) {
+    StopSharedMemory();
+    copyAll();
   }
   XFlush(mDisplay);
 }
@@ -221,7 +290,9 @@ int X11Backend::GetEventFd() const { return mDisplay != nullptr && mWindow != 0 
 float X11Backend::ToDesign(int windowPixels) const { return static_cast<float>(windowPixels) / mGraphics.GetTotalScale(); }
 
 void X11Backend::HandleEvents() {
-  if (mDisplay == nullptr) return;
+  // Nothing waiting: no trap either, whose end would be a round trip to the server at every frame
+  // (no error can be on its way: every request of ours ran inside a trap that waited for it).
+  if (mDisplay == nullptr || XPending(mDisplay) == 0) return;
   X11ErrorTrap trap(mDisplay);
   for (int i = 0; i < kMaxEventsPerCall && XPending(mDisplay) > 0; ++i) {
     XEvent event;
@@ -231,6 +302,7 @@ void X11Backend::HandleEvents() {
 }
 
 void X11Backend::Dispatch(XEvent& event) {
+  if (mShm && mShm->TakeCompletion(event)) return;
   if (mDesktopScale.Follow(event)) {
     mGraphics.FollowScreenScale();
     return;

@@ -1,7 +1,9 @@
 #pragma once
 // The X11 backend: the editor as a child window of the host's window, on a connection of its own.
 // Frames are drawn into a Cairo image (the back buffer, which keeps the last frame) and put into
-// the window with plain XPutImage; exposures are repaired from it without redrawing controls. Window events reach the
+// the window: through memory shared with the server where it allows (x11_shm_image.h), else with
+// plain XPutImage through the socket; only the frame's dirty areas go, each pixel once. Exposures
+// are repaired from the back buffer without redrawing controls. Window events reach the
 // graphics context through HandleEvents, which the binding calls when the connection's descriptor
 // turns readable and once per frame. All calls on one thread at a time: the host's UI thread.
 
@@ -20,6 +22,8 @@ struct _XGC;
 union _XEvent;
 
 namespace iplug::igraphics {
+
+class X11ShmImage;
 
 // An X resource id (window, cursor), as Xlib's XID.
 using X11Id = unsigned long;
@@ -42,6 +46,9 @@ class X11Backend final : public GraphicsBackend {
   // The back buffer and the window take the new size.
   void SetSurfaceSize(int width, int height) override;
   void Present(const std::vector<IRECT>& deviceRects) override;
+  // False while the server has not confirmed that it read the shared back buffer: the frame waits.
+  // A server that stays silent for long loses the shared memory; the socket path goes on.
+  bool ReadyForFrame() override;
   void SetCursor(ECursor cursor) override;
   // The desktop's, followed while the window is open (a change resizes it through the graphics).
   float GetScreenScale() const override { return mDesktopScale.Scale(); }
@@ -55,6 +62,10 @@ class X11Backend final : public GraphicsBackend {
   // The host destroyed the window under us; nothing is drawn any more.
   bool IsWindowLost() const { return mWindowLost; }
   ECursor GetCursor() const { return mCursor; }
+  // Frames reach the window through shared memory (else through the socket).
+  bool UsesSharedMemory() const { return mShm != nullptr; }
+  // A put of the shared back buffer whose completion has not been taken yet.
+  bool UploadPending() const;
 
  private:
   void Dispatch(_XEvent& event);
@@ -65,6 +76,10 @@ class X11Backend final : public GraphicsBackend {
   void OnFocusOut(_XEvent& event);
   // Copies a window-pixel area of the back buffer to the window.
   void CopyToWindow(int x, int y, int width, int height);
+  // The back buffer moves into shared memory where the server and the window allow, or out of it
+  // to a plain image; its pixels go along.
+  void StartSharedMemory();
+  void StopSharedMemory();
   // Takes the keyboard while a text entry, menu or box is open; gives it back afterwards.
   void UpdateKeyboardFocus();
   X11Id CursorFor(ECursor cursor);
@@ -79,7 +94,8 @@ class X11Backend final : public GraphicsBackend {
   // The size comes before the back buffer, which the constructor makes from it.
   int mWidth = 1;
   int mHeight = 1;
-  cairo_surface_t* mBackBuffer = nullptr;
+  cairo_surface_t* mBackBuffer = nullptr;  // mShm's surface while there is one, else our own
+  std::unique_ptr<X11ShmImage> mShm;
   _XGC* mGC = nullptr;
   void* mVisual = nullptr;  // the window's Visual (the parent's)
   int mDepth = 0;

@@ -7,6 +7,16 @@
 #include <X11/Xlib.h>
 
 namespace iplug::igraphics {
+namespace {
+
+// Waits for the answers to our requests, unless the server has answered the last one already: an
+// error comes before any later reply or event, so Xlib has handed every one to the handler then.
+// The saved round trip is most of a frame's system time when the frame sent nothing.
+void SyncUnlessAnswered(Display* display) {
+  if (LastKnownRequestProcessed(display) + 1 != XNextRequest(display)) XSync(display, False);
+}
+
+}  // namespace
 
 // The live traps of every thread in the order they were set, and the handler before the first.
 // Xlib calls the handler on whichever thread read the error; the lock is never held across an
@@ -59,7 +69,7 @@ X11ErrorTrap::~X11ErrorTrap() {
                              [this](const X11ErrorTrap* t) { return t->mDisplay == mDisplay; });
   }
   // Errors still on their way must reach a trap, not the host's handler.
-  if (outermost && mDisplay != nullptr) XSync(mDisplay, False);
+  if (outermost && mDisplay != nullptr) SyncUnlessAnswered(mDisplay);
   std::lock_guard lock(X11ErrorTrapAccess::Lock());
   auto& traps = X11ErrorTrapAccess::Traps();
   traps.erase(std::find(traps.begin(), traps.end(), this));
@@ -70,7 +80,7 @@ X11ErrorTrap::~X11ErrorTrap() {
 }
 
 bool X11ErrorTrap::Failed() {
-  if (mDisplay != nullptr) XSync(mDisplay, False);
+  if (mDisplay != nullptr) SyncUnlessAnswered(mDisplay);
   std::lock_guard lock(X11ErrorTrapAccess::Lock());
   const bool failed = mFailed;
   mFailed = false;

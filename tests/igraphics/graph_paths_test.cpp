@@ -243,7 +243,7 @@ TEST(GraphPaths, TheRasteriserCoversTheExactArea) {
   CoverageRasterizer r;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    r.Begin(0, 3);
+    r.Begin(0, 3, 0, 4);
     for (const auto& polygon : c.polygons) r.AddPolygon(polygon);
     std::vector<float> coverage(12, 0.f);
     r.Sweep([&](int y, int x0, int x1, float value) {

@@ -46,11 +46,14 @@ void CutReadoutControl::Advance(float valueDb) {
   }
 }
 
-void CutReadoutControl::Draw(IGraphics& g) {
+bool CutReadoutControl::IsDirty() {
   const float v = mValueFunc ? mValueFunc() : 0.0f;
   // A value that is not a number would stay in the hold for good: it counts as no cut.
   Advance(std::isfinite(v) ? v : 0.0f);
+  return true;
+}
 
+void CutReadoutControl::Draw(IGraphics& g) {
   g.DrawText(mLabelText, "CUT", {mRECT.L, mRECT.T, mRECT.R, mRECT.T + kLabelHeight});
   char text[kValueBytes];
   if (mShownDb > kShownFloorDb)

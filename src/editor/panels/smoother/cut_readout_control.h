@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "framework/igraphics/drawing_record.h"
 #include "framework/igraphics/icontrol.h"
 #include "framework/igraphics/itext.h"
 #include "src/platform/monotonic_clock.h"
@@ -28,7 +29,11 @@ class CutReadoutControl : public iplug::igraphics::IControl {
                     halvorsk::platform::MonotonicClock clock = halvorsk::platform::SteadyClockNanoseconds);
 
   void Draw(iplug::igraphics::IGraphics& g) override;
-  bool IsDirty() override { return true; }
+  // Asked once a frame: the shown value moves on here, so that Draw only draws (KeepsLastPicture
+  // runs it a second time in a frame that changed).
+  bool IsDirty() override;
+  // While what it shows stands still, its last pixels do.
+  bool KeepsLastPicture() override { return mDrawing.Repeats(*this); }
 
   float GetShownDb() const { return mShownDb; }
 
@@ -43,6 +48,7 @@ class CutReadoutControl : public iplug::igraphics::IControl {
   float mShownDb = 0.0f;
   float mHoldSeconds = 0.0f;  // since mShownDb last rose or was reached
   std::int64_t mLastDrawNs;
+  iplug::igraphics::DrawingRecord mDrawing;  // the calls of the last picture
 };
 
 }  // namespace smoother_panel

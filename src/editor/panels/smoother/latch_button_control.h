@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "framework/igraphics/drawing_record.h"
 #include "framework/igraphics/icolor.h"
 #include "framework/igraphics/icontrol.h"
 #include "framework/igraphics/itext.h"
@@ -27,6 +28,8 @@ class LatchButtonControl : public iplug::igraphics::IControl {
   void Draw(iplug::igraphics::IGraphics& g) override;
   void OnMouseDown(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
   bool IsDirty() override { return true; }
+  // While what it shows stands still, its last pixels do.
+  bool KeepsLastPicture() override { return mDrawing.Repeats(*this); }
 
   bool IsLit() const { return mGetter && mGetter(); }
 
@@ -37,6 +40,7 @@ class LatchButtonControl : public iplug::igraphics::IControl {
   iplug::igraphics::IColor mOffOutlineColor{82, 250, 250, 250};
   LatchGetter mGetter;
   LatchSetter mSetter;
+  iplug::igraphics::DrawingRecord mDrawing;  // the calls of the last picture
 };
 
 }  // namespace smoother_panel

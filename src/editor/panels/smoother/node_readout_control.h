@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 
+#include "framework/igraphics/drawing_record.h"
 #include "framework/igraphics/icolor.h"
 #include "framework/igraphics/itext.h"
 #include "src/editor/panels/smoother/node_control.h"
@@ -50,6 +51,8 @@ class NodeReadoutControl : public NodeControl {
   // Text that holds no number changes nothing; the entry has closed either way.
   void OnTextEntryCompletion(const char* str, int valIdx) override;
   bool IsDirty() override { return true; }
+  // While what it shows stands still, its last pixels do.
+  bool KeepsLastPicture() override { return mDrawing.Repeats(*this); }
 
   // The row of kNodeReadoutFields whose field box holds the point, or -1.
   int FieldAt(float x, float y) const;
@@ -74,6 +77,7 @@ class NodeReadoutControl : public NodeControl {
   int mHoverField = -1;
   int mEditParam = -1;          // the parameter of the open entry
   bool mEditAllowKilo = false;  // the open entry takes a "k" (the Freq field)
+  iplug::igraphics::DrawingRecord mDrawing;  // the calls of the last picture
 };
 
 }  // namespace smoother_panel

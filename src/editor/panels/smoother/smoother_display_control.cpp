@@ -40,21 +40,52 @@ SmootherDisplayControl::SmootherDisplayControl(const iplug::igraphics::IRECT& bo
 
 SmootherDisplayControl::~SmootherDisplayControl() { EndNodeDrag(); }
 
-void SmootherDisplayControl::Draw(IGraphics& g) {
-  const SmootherAnalyzerReading reading = WithCutsMended(mReadingFunc ? mReadingFunc() : SmootherAnalyzerReading{});
+void SmootherDisplayControl::TakeFrame() {
+  SmootherDisplayPicture& p = mFrame;
+  p.bounds = mRECT;
+  p.reading = WithCutsMended(mReadingFunc ? mReadingFunc() : SmootherAnalyzerReading{});
   // The DELTA getter is asked only when there is something to show in that view.
-  const bool delta = reading.valid && mDeltaViewFunc && mDeltaViewFunc();
-  mHeldSpectrum.Update(reading);
+  p.delta = p.reading.valid && mDeltaViewFunc && mDeltaViewFunc();
+  mHeldSpectrum.Update(p.reading);
+  p.held = mHeldSpectrum.Levels();
+  for (int n = 0; n < kNodeCount; ++n) {
+    auto& values = p.nodes[static_cast<std::size_t>(n)];
+    for (int field = 0; field < kNodeFieldCount; ++field)
+      values[static_cast<std::size_t>(field)] = GetNodeParamValue(n, field);
+    values[kNodeFieldCount] = ParamValue(NodeDepthParam(n));
+  }
+  p.selectedNode = GetSelectedNode();
+  p.popupNode = mPopupNode;
+  mFrameTaken = true;
+}
 
-  g.FillRoundRect(mBackColor, mRECT, kBackCornerRadius);
-  DrawGrid(g);
+iplug::igraphics::IRECT SmootherDisplayControl::GetOpaqueBounds() const {
+  return {mRECT.L, mRECT.T + kBackCornerRadius, mRECT.R, mRECT.B - kBackCornerRadius};
+}
+
+bool SmootherDisplayControl::KeepsLastPicture() {
+  TakeFrame();
+  return mHasDrawn && mFrame == mDrawn;
+}
+
+void SmootherDisplayControl::Draw(IGraphics& g) {
+  if (!mFrameTaken) TakeFrame();
+  mFrameTaken = false;
+  const SmootherAnalyzerReading& reading = mFrame.reading;
+
+  g.DrawKept(mBackAndGrid, mRECT, [this, &g] {
+    g.FillRoundRect(mBackColor, mRECT, kBackCornerRadius);
+    DrawGrid(g);
+  });
   if (reading.valid) {
-    DrawSpectrumCurve(g, reading, delta);
+    DrawSpectrumCurve(g, reading, mFrame.delta);
     DrawReductionCurve(g, reading);
   }
   DrawThresholdCurve(g);
   DrawNodes(g);
   if (mPopupNode >= 0) DrawNodePopup(g);
+  mDrawn = mFrame;
+  mHasDrawn = true;
 }
 
 }  // namespace smoother_panel

@@ -6,17 +6,20 @@
 // the wheel for Q, a right click for the popup with its Q and DEPTH sliders.
 //
 // [editor] only. The control pulls a reading on every frame (it is always dirty) and knows the
-// plug-in only through its two functions and the node parameters' indices.
+// plug-in only through its two functions and the node parameters' indices. A frame whose picture
+// equals the last one drawn (the transport stopped, say) keeps that one's pixels.
 
 #include <array>
 #include <functional>
 
 #include "framework/igraphics/icolor.h"
 #include "framework/igraphics/itext.h"
+#include "framework/igraphics/kept_picture.h"
 #include "src/dsp/smoother/smoother_analyzer_reading.h"
 #include "src/editor/panels/smoother/node_control.h"
 #include "src/editor/panels/smoother/peak_hold.h"
 #include "src/editor/panels/smoother/smoother_display_axes.h"
+#include "src/editor/panels/smoother/smoother_display_picture.h"
 
 namespace smoother_panel {
 
@@ -44,6 +47,10 @@ class SmootherDisplayControl : public NodeControl {
 
   void Draw(iplug::igraphics::IGraphics& g) override;
   bool IsDirty() override { return true; }
+  // Takes this frame's reading (the peak hold moves) and compares the picture with the last drawn.
+  bool KeepsLastPicture() override;
+  // The opaque back, but for the rows of its rounded corners.
+  iplug::igraphics::IRECT GetOpaqueBounds() const override;
 
   void OnMouseDown(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
   void OnMouseUp(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
@@ -71,6 +78,9 @@ class SmootherDisplayControl : public NodeControl {
   void DrawThresholdCurve(iplug::igraphics::IGraphics& g);
   void DrawNodes(iplug::igraphics::IGraphics& g);
   void DrawNodePopup(iplug::igraphics::IGraphics& g);
+  // The frame's reading taken, the peak hold moved on: once a frame, by KeepsLastPicture or else
+  // by Draw.
+  void TakeFrame();
 
   // Where node n's handle sits.
   float NodeX(int node) const;
@@ -84,6 +94,8 @@ class SmootherDisplayControl : public NodeControl {
   void DragPosition(float x, float y);
 
   DisplayAxes mAxes;
+  // The back and the grid, the same at every frame: kept as a picture.
+  iplug::igraphics::KeptPicture mBackAndGrid;
 
   const iplug::igraphics::IColor mBackColor{255, 15, 15, 15};          // plot background, fill of an off node
   const iplug::igraphics::IColor mFreqLineColor{15, 250, 250, 250};
@@ -104,6 +116,10 @@ class SmootherDisplayControl : public NodeControl {
   ReadingFunction mReadingFunc;
   DeltaViewFunction mDeltaViewFunc;
   PeakHold mHeldSpectrum;
+  SmootherDisplayPicture mFrame;      // this frame's, once taken
+  bool mFrameTaken = false;           // and not drawn yet
+  SmootherDisplayPicture mDrawn;      // the last one drawn
+  bool mHasDrawn = false;
   const iplug::igraphics::IColor mPopupBackColor{245, 30, 30, 30};
   const iplug::igraphics::IColor mPopupFrameColor{56, 250, 250, 250};
   const iplug::igraphics::IColor mPopupTitleColor{107, 250, 250, 250};

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "framework/igraphics/drawing_record.h"
 #include "framework/igraphics/icontrol.h"
 
 namespace width_panel {
@@ -25,12 +26,15 @@ class DecidedReadoutControl : public iplug::igraphics::IControl {
 
   // The decision changes with the audio, which tells nobody: asked anew every frame.
   bool IsDirty() override { return true; }
+  // While what it shows stands still, its last pixels do.
+  bool KeepsLastPicture() override { return mDrawing.Repeats(*this); }
   void Draw(iplug::igraphics::IGraphics& g) override;
 
  private:
   iplug::igraphics::IText mLabelText;
   iplug::igraphics::IText mValueText;
   DecidedTextFunc mTextFunc;
+  iplug::igraphics::DrawingRecord mDrawing;  // the calls of the last picture
 };
 
 }  // namespace width_panel

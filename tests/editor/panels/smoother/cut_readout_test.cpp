@@ -139,5 +139,24 @@ TEST(CutReadout, LabelOverValueAndNoMouse) {
   EXPECT_TRUE(beneath);
 }
 
+// The hold runs by frames, not by how often the control is drawn: a frame that checks whether its
+// picture changed and then draws it still moves the value on once (a clock that ticks a frame's
+// time at every reading would show a second move as a hold twice as fast).
+TEST(CutReadout, AFrameThatComparesAndDrawsMovesTheHoldOnce) {
+  NodePanel p;
+  double now = 1000.0;
+  float value = 6.0f;
+  auto* cut = p.Attach(new CutReadoutControl(kCutBounds, kSmallDim, kCutValue, [&value] { return value; }, [&now] {
+    now += kFrameSeconds;
+    return std::llround(now * 1e9);
+  }));
+  p.g.DrawFrame();
+  value = 0.0f;
+  for (int frame = 1; frame <= 60; ++frame) {  // one second: inside the hold
+    p.g.DrawFrame();
+    ASSERT_EQ(cut->GetShownDb(), 6.0f) << "frame " << frame;
+  }
+}
+
 }  // namespace
 }  // namespace smoother_panel::test
