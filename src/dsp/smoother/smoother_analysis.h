@@ -44,10 +44,12 @@ class SmootherAnalysis {
   DSP_ALIGNED float mLevel512[kSmootherShortBins] = {};
   // Padded: the cut computation reads it a whole vector at a time from any bin.
   DSP_ALIGNED float mExcess512[kSmootherShortBins + 16] = {};
+  // The prefix sums are padded: the reference reads two whole vectors from a bound on.
+  static constexpr int kPrefixPadding = 32;
   DSP_ALIGNED float mEnvelope512[kSmootherShortBins] = {};
-  DSP_ALIGNED float mPrefix512[kSmootherShortBins + 1] = {};
+  DSP_ALIGNED float mPrefix512[kSmootherShortBins + 1 + kPrefixPadding] = {};
   DSP_ALIGNED float mEnvelope2048[kSmootherBins] = {};
-  DSP_ALIGNED float mPrefix2048[kSmootherBins + 1] = {};
+  DSP_ALIGNED float mPrefix2048[kSmootherBins + 1 + kPrefixPadding] = {};
   DSP_ALIGNED float mExcess[kSmootherBins] = {};
   DSP_ALIGNED float mCut[kSmootherBins] = {};
 };
