@@ -117,39 +117,42 @@ struct ScaledInterleaved {
 // results go to out(n, re, im). Every value is loaded once into a register, in the order it is
 // used, so that the 16 AVX registers hold the four and the twiddles without spilling: vector loads
 // are what limits the passes, and a memory operand used twice is a second load.
-template <class V, class Get, class Out>
-DSP_INLINE void TwoSpans(const Get& get, const float* cos, const float* sin, int first, int ac, int bd,
-                         const Out& out) {
-  const auto twiddle = [&](int offset, V& wr, V& wi) DSP_LOOP {
-    wr = Load<V>(cos + offset), wi = Load<V>(sin + offset);
-    KeepInRegister(wr), KeepInRegister(wi);
-  };
+template <class V, class Get, class Twiddle, class Out>
+DSP_INLINE void TwoSpans(const Get& get, const Twiddle& twiddle, const Out& out) {
   V aRe, aIm, bRe, bIm, cRe, cIm, dRe, dIm, wr, wi;
   get(0, aRe, aIm), get(1, bRe, bIm);
-  twiddle(first, wr, wi);
+  twiddle(0, wr, wi);
   Butterfly(wr, wi, aRe, aIm, bRe, bIm);
   get(2, cRe, cIm), get(3, dRe, dIm);
   Butterfly(wr, wi, cRe, cIm, dRe, dIm);
-  twiddle(ac, wr, wi);
+  twiddle(1, wr, wi);
   Butterfly(wr, wi, aRe, aIm, cRe, cIm);
   out(0, aRe, aIm), out(2, cRe, cIm);
-  twiddle(bd, wr, wi);
+  twiddle(2, wr, wi);
   Butterfly(wr, wi, bRe, bIm, dRe, dIm);
   out(1, bRe, bIm), out(3, dRe, dIm);
 }
 
+// The six twiddles of a pass pair, loaded once (span s, then span 2s for (a, c) and (b, d)).
+template <class V>
+struct PairTwiddles {
+  V r[3], i[3];
+  DSP_INLINE PairTwiddles(const float* cos, const float* sin, int first, int ac, int bd) {
+    const int offset[3] = {first, ac, bd};
+    for (int k = 0; k < 3; ++k) r[k] = Load<V>(cos + offset[k]), i[k] = Load<V>(sin + offset[k]);
+  }
+  DSP_INLINE void operator()(int k, V& wr, V& wi) const { wr = r[k], wi = i[k]; }
+};
+
 // Spans s and 2s on the vectors at a, a + s', a + 2s' and a + 3s' (s' = stride, s in floats), in
 // place.
-template <class V, class Out>
-DSP_INLINE void TwoSpansAt(float* re, float* im, int a, int stride, const float* cos, const float* sin, int first,
-                           int ac, int bd, const Out& out) {
+template <class V, class Twiddle, class Out>
+DSP_INLINE void TwoSpansAt(float* re, float* im, int a, int stride, const Twiddle& twiddle, const Out& out) {
   const auto get = [&](int n, V& vRe, V& vIm) DSP_LOOP {
     vRe = Load<V>(re + a + n * stride), vIm = Load<V>(im + a + n * stride);
     KeepInRegister(vRe), KeepInRegister(vIm);
   };
-  TwoSpans<V>(get, cos, sin, first, ac, bd, [&](int n, const V& vRe, const V& vIm) DSP_LOOP {
-    out(a + n * stride, vRe, vIm);
-  });
+  TwoSpans<V>(get, twiddle, [&](int n, const V& vRe, const V& vIm) DSP_LOOP { out(a + n * stride, vRe, vIm); });
 }
 
 // The twiddles of the passes: on columns (row s + i of a span s, lanes wide) and in natural order
@@ -206,7 +209,11 @@ struct InverseLanes {
 template <class V, class Column>
 DSP_INLINE void FirstTwoSpans(const Column& column, const Twiddles& t, int q, float* re, float* im) {
   constexpr int L = kLanes<V>;
-  TwoSpans<V>(column, t.columnCos, t.columnSin, 1 * L, 2 * L, 3 * L, [&](int n, const V& vRe, const V& vIm) DSP_LOOP {
+  // Rows 1 and 2 hold the same twiddle, that of index 0.
+  const V w0r = Load<V>(t.columnCos + L), w0i = Load<V>(t.columnSin + L);
+  const V w1r = Load<V>(t.columnCos + 3 * L), w1i = Load<V>(t.columnSin + 3 * L);
+  const auto twiddle = [&](int k, V& wr, V& wi) DSP_LOOP { wr = k < 2 ? w0r : w1r, wi = k < 2 ? w0i : w1i; };
+  TwoSpans<V>(column, twiddle, [&](int n, const V& vRe, const V& vIm) DSP_LOOP {
     Store(re + (q + n) * L, vRe), Store(im + (q + n) * L, vIm);
   });
 }
@@ -275,10 +282,11 @@ DSP_INLINE void ColumnSpans(float* re, float* im, const Twiddles& t) {
   if constexpr (Span < RealFFT<2 * M>::kFirstNaturalSpan) {
     static_assert(2 * Span < Q, "column spans pair vectors of one array");
     const InPlace<V> inPlace{re, im};
-    for (int group = 0; group < Q; group += 4 * Span)
-      for (int i = 0; i < Span; ++i)
-        TwoSpansAt<V>(re, im, (group + i) * L, Span * L, t.columnCos, t.columnSin, (Span + i) * L,
-                      (2 * Span + i) * L, (3 * Span + i) * L, inPlace);
+    for (int i = 0; i < Span; ++i) {
+      const PairTwiddles<V> twiddles(t.columnCos, t.columnSin, (Span + i) * L, (2 * Span + i) * L, (3 * Span + i) * L);
+      for (int group = 0; group < Q; group += 4 * Span)
+        TwoSpansAt<V>(re, im, (group + i) * L, Span * L, twiddles, inPlace);
+    }
     ColumnSpans<V, M, 4 * Span>(re, im, t);
   }
 }
@@ -318,7 +326,8 @@ DSP_INLINE void Transpose(V* rows) {
   V t[L];
 #pragma GCC unroll 4
   for (int g = 0; g < L; g += 4) {
-    const V t0 = UnpackInBlocks<V, 0>(rows[g], rows[g + 1], lanes), t1 = UnpackInBlocks<V, 1>(rows[g], rows[g + 1], lanes);
+    const V t0 = UnpackInBlocks<V, 0>(rows[g], rows[g + 1], lanes);
+    const V t1 = UnpackInBlocks<V, 1>(rows[g], rows[g + 1], lanes);
     const V t2 = UnpackInBlocks<V, 0>(rows[g + 2], rows[g + 3], lanes);
     const V t3 = UnpackInBlocks<V, 1>(rows[g + 2], rows[g + 3], lanes);
     t[g] = HalvesInBlocks<V, 0>(t0, t2, lanes), t[g + 1] = HalvesInBlocks<V, 1>(t0, t2, lanes);
@@ -333,7 +342,8 @@ DSP_INLINE void Transpose(V* rows) {
       rows[c] = PairsOfBlocks<V, 0, 0>(t[c], t[4 + c], lanes);
       rows[4 + c] = PairsOfBlocks<V, 1, 0>(t[c], t[4 + c], lanes);
     } else {
-      const V low01 = PairsOfBlocks<V, 0, 1>(t[c], t[4 + c], lanes), high01 = PairsOfBlocks<V, 2, 1>(t[c], t[4 + c], lanes);
+      const V low01 = PairsOfBlocks<V, 0, 1>(t[c], t[4 + c], lanes);
+      const V high01 = PairsOfBlocks<V, 2, 1>(t[c], t[4 + c], lanes);
       const V low23 = PairsOfBlocks<V, 0, 1>(t[8 + c], t[12 + c], lanes);
       const V high23 = PairsOfBlocks<V, 2, 1>(t[8 + c], t[12 + c], lanes);
       rows[c] = PairsOfBlocks<V, 0, 2>(low01, low23, lanes), rows[4 + c] = PairsOfBlocks<V, 1, 2>(low01, low23, lanes);
@@ -367,10 +377,10 @@ DSP_INLINE void NaturalSpans(float* re, float* im, const Twiddles& t, const Out&
   constexpr int L = kLanes<V>;
   static_assert(Span >= L && 4 * Span <= M, "natural spans pair whole vectors, two at a time");
   const auto pass = [&](const auto& out) DSP_LOOP {
-    for (int group = 0; group < M; group += 4 * Span)
-      for (int i = 0; i < Span; i += L)
-        TwoSpansAt<V>(re, im, group + i, Span, t.naturalCos, t.naturalSin, Span + i, 2 * Span + i, 3 * Span + i,
-                      out);
+    for (int i = 0; i < Span; i += L) {
+      const PairTwiddles<V> twiddles(t.naturalCos, t.naturalSin, Span + i, 2 * Span + i, 3 * Span + i);
+      for (int group = 0; group < M; group += 4 * Span) TwoSpansAt<V>(re, im, group + i, Span, twiddles, out);
+    }
   };
   if constexpr (4 * Span == M) {
     pass(last);
