@@ -1,53 +1,10 @@
 #include "src/dsp/fft/real_fft.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
 #include <utility>
-
-template <int N>
-RealFFT<N>::RealFFT(SimdPath path)
-    : mBitReverse{},
-      mCos{},
-      mSin{},
-      mWorkRe{},
-      mWorkIm{},
-      mPassCos{},
-      mPassSin{},
-      mPassSinInverse{},
-      mColumnCos{},
-      mColumnSin{},
-      mColumnSinInverse{},
-      mPath(path) {
-  int bits = 0;
-  for (int size = 1; size < M; size *= 2) ++bits;
-  for (int i = 0; i < M; ++i) {
-    std::uint64_t reversed = 0;
-    for (int j = 0; j < bits; ++j)
-      if (i & (1 << j)) reversed |= std::uint64_t{1} << (bits - 1 - j);
-    mBitReverse[i] = reversed;
-  }
-  // The twiddles are computed in double and stored rounded, so both sizes share exact tables.
-  for (int j = 0; j < M; ++j) {
-    const double theta = j * (-2.0 * std::numbers::pi) / N;
-    mCos[j] = static_cast<float>(std::cos(theta));
-    mSin[j] = static_cast<float>(std::sin(theta));
-  }
-  for (int span = 1; span < M; span *= 2)
-    for (int i = 0; i < span; ++i) {
-      mPassCos[span + i] = mCos[i * (M / span)];
-      mPassSin[span + i] = mSin[i * (M / span)];
-      mPassSinInverse[span + i] = -mSin[i * (M / span)];  // exactly the sign flip of the inverse
-    }
-  int lanes = 1;
-  RunOnPath(mPath, [&]<class V>() DSP_LOOP { lanes = dsp_simd::kLanes<V>; });
-  for (int row = 1; row < kFirstNaturalSpan; ++row)
-    for (int lane = 0; lane < lanes; ++lane) {
-      mColumnCos[row * lanes + lane] = mPassCos[row];
-      mColumnSin[row * lanes + lane] = mPassSin[row];
-      mColumnSinInverse[row * lanes + lane] = mPassSinInverse[row];
-    }
-}
 
 namespace {
 
@@ -92,23 +49,12 @@ DSP_INLINE void Butterfly(const T& wr, const T& wi, T& aRe, T& aIm, T& bRe, T& b
 }
 
 // Where a pass leaves its results: back in place, or (the last pass of the inverse) scaled and
-// interleaved (real, imaginary) into the output.
+// interleaved (real, imaginary) into the output (ScaledInterleaved, below).
 template <class V>
 struct InPlace {
   float* re;
   float* im;
   DSP_INLINE void operator()(int at, const V& vRe, const V& vIm) const { Store(re + at, vRe), Store(im + at, vIm); }
-};
-
-template <class V>
-struct ScaledInterleaved {
-  float* output;
-  float scale;
-  DSP_INLINE void operator()(int at, const V& vRe, const V& vIm) const {
-    const V r = vRe * scale, i = vIm * scale;
-    Store(output + 2 * at, InterleaveLow(r, i));
-    Store(output + 2 * at + kLanes<V>, InterleaveHigh(r, i));
-  }
 };
 
 // The radix-2 butterflies of spans s and 2s on four complex vectors a, b = a + s, c = a + 2s and
@@ -181,8 +127,11 @@ DSP_INLINE V PartsOf(const V& a, const V& b, std::index_sequence<I...>) {
 }
 
 // The lane maps of the two packings (E above): the forward one takes the values in the lanes
-// that PartsOf leaves them in, the inverse one computes bins in lane order.
+// that PartsOf leaves them in, the inverse one computes bins in lane order. NaturalLane(l): the
+// element, from the vector's first, that lane l holds in natural order; the inverse's order lets
+// its last pass interleave within 128-bit blocks, with no shuffle across them.
 struct ForwardLanes {
+  static constexpr int NaturalLane(int lane, int /*lanes*/) { return lane; }
   static constexpr int Element(int lane, int lanes) {
     int bits = 0;
     while ((1 << bits) < lanes) ++bits;
@@ -194,6 +143,7 @@ struct ForwardLanes {
   }
 };
 struct InverseLanes {
+  static constexpr int NaturalLane(int lane, int lanes) { return ValueInLane(lane, lanes); }
   static constexpr int Element(int lane, int lanes) {
     int bits = 0;
     while ((1 << bits) < lanes) ++bits;
@@ -246,14 +196,15 @@ DSP_INLINE void LoadColumns(const float* input, const Twiddles& t, float* re, fl
 // Bins k .. k + lanes - 1 of the packed spectrum that the inverse transforms (bins M - k downwards
 // are read reversed; bin 0 has no imaginary parts). With e = -r and h = -s, the terms of the
 // packing, m = (b - e) / 2, z = (a + d) / 2 - (h l + c m) and c l - h m + (b + e) / 2, are
-// written without the negations, which leaves every rounding as it is.
-template <class V>
+// written without the negations, which leaves every rounding as it is. FromBinZero: k is 0, whose
+// lane 0 pairs bins 0 and M, both without imaginary parts.
+template <class V, bool FromBinZero>
 DSP_INLINE void PackedBins(const float* inRe, const float* inIm, const float* cosTable, const float* sinTable, int m,
                            int k, V& zr, V& zi) {
   const int mirror = m - k - (kLanes<V> - 1);
   const V a = Load<V>(inRe + k), d = Reverse(Load<V>(inRe + mirror));
   V b = Load<V>(inIm + k), r = Reverse(Load<V>(inIm + mirror));
-  if (k == 0) b[0] = r[0] = 0.0f;
+  if constexpr (FromBinZero) b[0] = r[0] = 0.0f;
   const V c = Load<V>(cosTable + k), s = Load<V>(sinTable + k);
   const V l = (a - d) * 0.5f;
   const V mm = (b + r) * 0.5f;
@@ -267,12 +218,18 @@ template <class V, int M>
 DSP_INLINE void PackColumns(const float* inRe, const float* inIm, const float* cosTable, const float* sinTable,
                             const Twiddles& t, float* re, float* im) {
   constexpr int L = kLanes<V>, Q = M / L;
-  for (int g = 0; g < Q / 4; ++g) {
+  // Group 0 alone holds bin 0 (in its column 0), so the loop over the others has no test for it.
+  const auto group = [&]<bool FirstGroup>(int g) DSP_LOOP {
     const auto column = [&](int n, V& r, V& i) DSP_LOOP {
-      PackedBins(inRe, inIm, cosTable, sinTable, M, L * ReversedColumn<Q>(g, n), r, i);
+      if (FirstGroup && n == 0)
+        PackedBins<V, true>(inRe, inIm, cosTable, sinTable, M, 0, r, i);
+      else
+        PackedBins<V, false>(inRe, inIm, cosTable, sinTable, M, L * ReversedColumn<Q>(g, n), r, i);
     };
     FirstTwoSpans<V>(column, t, 4 * g, re, im);
-  }
+  };
+  group.template operator()<true>(0);
+  for (int g = 1; g < Q / 4; ++g) group.template operator()<false>(g);
 }
 
 // The column spans from Span on (a power of 4 from 4) below the first natural one, two at a time.
@@ -354,14 +311,15 @@ DSP_INLINE void Transpose(V* rows) {
 }
 
 // The columns into natural order: block b (vectors b * L onwards) transposed, its row j holds the
-// elements from E(j) * Q + b * L on.
+// elements from E(j) * Q + b * L on, lane l the one NaturalLane(l) after the first (the rows are
+// taken in that order, so the transpose puts them there).
 template <class V, int M, class Lanes>
 DSP_INLINE void ColumnsToNatural(const float* columns, float* natural) {
   constexpr int L = kLanes<V>, Q = M / L;
   for (int block = 0; block < Q / L; ++block) {
     V rows[L];
 #pragma GCC unroll 16
-    for (int r = 0; r < L; ++r) rows[r] = Load<V>(columns + (block * L + r) * L);
+    for (int r = 0; r < L; ++r) rows[r] = Load<V>(columns + (block * L + Lanes::NaturalLane(r, L)) * L);
     Transpose(rows);
 #pragma GCC unroll 16
     for (int j = 0; j < L; ++j) Store(natural + Lanes::Element(j, L) * Q + block * L, rows[j]);
@@ -369,6 +327,20 @@ DSP_INLINE void ColumnsToNatural(const float* columns, float* natural) {
 }
 
 // ---- Natural order ------------------------------------------------------------------------------
+
+// The inverse's last pass: its vectors hold their elements in the order of InverseLanes, so the
+// interleaving of each 128-bit block (unpcklps, unpckhps) leaves the output in time order.
+template <class V>
+struct ScaledInterleaved {
+  float* output;
+  float scale;
+  DSP_INLINE void operator()(int at, const V& vRe, const V& vIm) const {
+    constexpr auto lanes = std::make_index_sequence<kLanes<V>>{};
+    const V r = vRe * scale, i = vIm * scale;
+    Store(output + 2 * at, UnpackInBlocks<V, 0>(r, i, lanes));
+    Store(output + 2 * at + kLanes<V>, UnpackInBlocks<V, 1>(r, i, lanes));
+  }
+};
 
 // The spans from Span on up to M/2 in natural order, two at a time; the last pass leaves its
 // results through `last`.
@@ -424,6 +396,58 @@ DSP_INLINE void UnpackBins(const float* zr, const float* zi, const float* cosTab
 }  // namespace
 
 template <int N>
+RealFFT<N>::RealFFT(SimdPath path)
+    : mBitReverse{},
+      mCos{},
+      mSin{},
+      mWorkRe{},
+      mWorkIm{},
+      mPassCos{},
+      mPassSin{},
+      mPassSinInverse{},
+      mPassCosInverse{},
+      mColumnCos{},
+      mColumnSin{},
+      mColumnSinInverse{},
+      mPath(path) {
+  int bits = 0;
+  for (int size = 1; size < M; size *= 2) ++bits;
+  for (int i = 0; i < M; ++i) {
+    std::uint64_t reversed = 0;
+    for (int j = 0; j < bits; ++j)
+      if (i & (1 << j)) reversed |= std::uint64_t{1} << (bits - 1 - j);
+    mBitReverse[i] = reversed;
+  }
+  // The twiddles are computed in double and stored rounded, so both sizes share exact tables.
+  for (int j = 0; j < M; ++j) {
+    const double theta = j * (-2.0 * std::numbers::pi) / N;
+    mCos[j] = static_cast<float>(std::cos(theta));
+    mSin[j] = static_cast<float>(std::sin(theta));
+  }
+  for (int span = 1; span < M; span *= 2)
+    for (int i = 0; i < span; ++i) {
+      mPassCos[span + i] = mCos[i * (M / span)];
+      mPassSin[span + i] = mSin[i * (M / span)];
+      mPassSinInverse[span + i] = -mSin[i * (M / span)];  // exactly the sign flip of the inverse
+    }
+  int lanes = 1;
+  RunOnPath(mPath, [&]<class V>() DSP_LOOP { lanes = dsp_simd::kLanes<V>; });
+  for (int row = 1; row < kFirstNaturalSpan; ++row)
+    for (int lane = 0; lane < lanes; ++lane) {
+      mColumnCos[row * lanes + lane] = mPassCos[row];
+      mColumnSin[row * lanes + lane] = mPassSin[row];
+      mColumnSinInverse[row * lanes + lane] = mPassSinInverse[row];
+    }
+  // The inverse's natural-order twiddles follow its lane order (one value per lane, moved).
+  std::copy(mPassCos, mPassCos + M, mPassCosInverse);
+  for (int first = kFirstNaturalSpan; first < M; first += lanes)
+    for (int lane = 0; lane < lanes; ++lane) {
+      mPassCosInverse[first + lane] = mPassCos[first + InverseLanes::NaturalLane(lane, lanes)];
+      mPassSinInverse[first + lane] = -mPassSin[first + InverseLanes::NaturalLane(lane, lanes)];
+    }
+}
+
+template <int N>
 void RealFFT<N>::Forward(const float* input, float* outRe, float* outIm) {
   const Twiddles t{mColumnCos, mColumnSin, mPassCos, mPassSin};
   float* const workRe = mWorkRe;
@@ -455,7 +479,7 @@ void RealFFT<N>::Forward(const float* input, float* outRe, float* outIm) {
 
 template <int N>
 void RealFFT<N>::Inverse(const float* inRe, const float* inIm, float* output) requires(N == 2048) {
-  const Twiddles t{mColumnCos, mColumnSinInverse, mPassCos, mPassSinInverse};
+  const Twiddles t{mColumnCos, mColumnSinInverse, mPassCosInverse, mPassSinInverse};
   float* const workRe = mWorkRe;
   float* const workIm = mWorkIm;
   const float* const cosTable = mCos;

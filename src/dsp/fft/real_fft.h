@@ -47,6 +47,7 @@ class RealFFT {
   DSP_ALIGNED float mPassCos[M];
   DSP_ALIGNED float mPassSin[M];
   DSP_ALIGNED float mPassSinInverse[M];
+  DSP_ALIGNED float mPassCosInverse[M];  // the inverse's: from span kFirstNaturalSpan on, in its lane order
   // The same for the column spans, each value repeated across the lanes of the path (span s from
   // row s of that many floats), for butterflies that take one twiddle across a vector: loaded
   // whole, so -0 stays -0.
