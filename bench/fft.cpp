@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -24,24 +25,38 @@ std::vector<float> Noise(int n) {
   return x;
 }
 
+// The arrays of one transform, aligned as the chain's own (DSP_ALIGNED members) and FFTW's
+// (fftwf_alloc) are, so that both sides are timed on the buffers they get in use.
+template <int N>
+struct AlignedSignal {
+  DSP_ALIGNED float x[N];
+  DSP_ALIGNED float re[N / 2 + 1];
+  DSP_ALIGNED float im[N / 2 + 1];
+  DSP_ALIGNED float out[N];
+  AlignedSignal() : x{}, re{}, im{}, out{} {
+    const std::vector<float> noise = Noise(N);
+    std::copy(noise.begin(), noise.end(), x);
+  }
+};
+
 template <int N>
 void OursForward(benchmark::State& state) {
   auto fft = std::make_unique<RealFFT<N>>();
-  std::vector<float> x = Noise(N), re(N / 2 + 1), im(N / 2 + 1);
+  auto signal = std::make_unique<AlignedSignal<N>>();
   for (auto _ : state) {
-    fft->Forward(x.data(), re.data(), im.data());
-    benchmark::DoNotOptimize(re.data());
+    fft->Forward(signal->x, signal->re, signal->im);
+    benchmark::DoNotOptimize(signal->re);
     benchmark::ClobberMemory();
   }
 }
 
 void OursInverse(benchmark::State& state) {
   auto fft = std::make_unique<RealFFT2048>();
-  std::vector<float> x = Noise(2048), re(1025), im(1025), out(2048);
-  fft->Forward(x.data(), re.data(), im.data());
+  auto signal = std::make_unique<AlignedSignal<2048>>();
+  fft->Forward(signal->x, signal->re, signal->im);
   for (auto _ : state) {
-    fft->Inverse(re.data(), im.data(), out.data());
-    benchmark::DoNotOptimize(out.data());
+    fft->Inverse(signal->re, signal->im, signal->out);
+    benchmark::DoNotOptimize(signal->out);
     benchmark::ClobberMemory();
   }
 }

@@ -1,51 +1,10 @@
 #include "src/dsp/fft/real_fft.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
 #include <utility>
-
-template <int N>
-RealFFT<N>::RealFFT(SimdPath path)
-    : mBitReverse{},
-      mCos{},
-      mSin{},
-      mWorkRe{},
-      mWorkIm{},
-      mPassCos{},
-      mPassSin{},
-      mPassSinInverse{},
-      mSlotCos{},
-      mSlotSin{},
-      mSlotSinInverse{},
-      mPath(path) {
-  int bits = 0;
-  for (int size = 1; size < M; size *= 2) ++bits;
-  for (int i = 0; i < M; ++i) {
-    std::uint64_t reversed = 0;
-    for (int j = 0; j < bits; ++j)
-      if (i & (1 << j)) reversed |= std::uint64_t{1} << (bits - 1 - j);
-    mBitReverse[i] = reversed;
-  }
-  // The twiddles are computed in double and stored rounded, so both sizes share exact tables.
-  for (int j = 0; j < M; ++j) {
-    const double theta = j * (-2.0 * std::numbers::pi) / N;
-    mCos[j] = static_cast<float>(std::cos(theta));
-    mSin[j] = static_cast<float>(std::sin(theta));
-  }
-  for (int span = 1; span < M; span *= 2)
-    for (int i = 0; i < span; ++i) {
-      mPassCos[span + i] = mCos[i * (M / span)];
-      mPassSin[span + i] = mSin[i * (M / span)];
-      mPassSinInverse[span + i] = -mSin[i * (M / span)];  // exactly the sign flip of the inverse
-    }
-  for (int row = 1; row < kSlotLanes; ++row)
-    for (int lane = 0; lane < kSlotLanes; ++lane) {
-      mSlotCos[row][lane] = mPassCos[row];
-      mSlotSin[row][lane] = mPassSin[row];
-      mSlotSinInverse[row][lane] = mPassSinInverse[row];
-    }
-}
 
 namespace {
 
@@ -67,6 +26,17 @@ constexpr std::array<int, (1 << Bits)> kReversed = [] {
   return table;
 }();
 
+// The spans run two at a time, the first half of them on columns. With L lanes and Q = M / L
+// vectors to an array, vector q (the L floats from q * L on) holds element E(l) * Q + q in lane l,
+// for a lane map E that the packing chooses. A span s < Q then pairs vector q with vector q + s
+// lane by lane, and every lane takes the twiddle of q mod 2s (Q is a multiple of 2s, so that is
+// its element's index mod 2s). Element e of the bit-reversed input is input value rev(e); for
+// e = x * Q + q that is rev(q) * L + rev(x), so vector q holds the L consecutive values from
+// rev(q) * L on, the one j after the first in the lane l with E(l) = rev(j). After the column
+// spans, a transpose of each block of L x L floats brings the elements into natural order in the
+// work buffer, where the spans from M/16 on (at least L) pair vectors s / L apart and take
+// consecutive twiddles.
+
 // One radix-2 butterfly: B <- A - W*B, A <- A + W*B, with W = (wr, wi).
 template <typename T>
 DSP_INLINE void Butterfly(const T& wr, const T& wi, T& aRe, T& aIm, T& bRe, T& bIm) {
@@ -78,209 +48,332 @@ DSP_INLINE void Butterfly(const T& wr, const T& wi, T& aRe, T& aIm, T& bRe, T& b
   aIm = aIm + ti;
 }
 
-// The twiddles of a transform's passes (span s from entry s), and those of the spans below 16
-// repeated across rows of 16 lanes (span s from row s).
-struct PassTwiddles {
-  const float* cos;
-  const float* sin;
-  const float (*slotCos)[16];
-  const float (*slotSin)[16];
+// Where a pass leaves its results: back in place, or (the last pass of the inverse) scaled and
+// interleaved (real, imaginary) into the output (ScaledInterleaved, below).
+template <class V>
+struct InPlace {
+  float* re;
+  float* im;
+  DSP_INLINE void operator()(int at, const V& vRe, const V& vIm) const { Store(re + at, vRe), Store(im + at, vIm); }
 };
 
-// One stage of a transpose: rows i and i + D (i without the bit D) trade their off-diagonal
-// blocks of D lanes.
-template <class V, int D, std::size_t... I>
-DSP_INLINE V KeepLowBlock(const V& a, const V& b, std::index_sequence<I...>) {
-  return __builtin_shufflevector(a, b, ((I & D) ? static_cast<int>(I - D + kLanes<V>) : static_cast<int>(I))...);
+// The radix-2 butterflies of spans s and 2s on four complex vectors a, b = a + s, c = a + 2s and
+// d = a + 3s (n = 0 to 3, which get(n, re, im) gives): (a, b) and (c, d) with the twiddle of span
+// s, then (a, c) and (b, d) with those of span 2s, each from cos + offset and sin + offset; the
+// results go to out(n, re, im). Every value is loaded once into a register, in the order it is
+// used, so that the 16 AVX registers hold the four and the twiddles without spilling: vector loads
+// are what limits the passes, and a memory operand used twice is a second load.
+template <class V, class Get, class Twiddle, class Out>
+DSP_INLINE void TwoSpans(const Get& get, const Twiddle& twiddle, const Out& out) {
+  V aRe, aIm, bRe, bIm, cRe, cIm, dRe, dIm, wr, wi;
+  get(0, aRe, aIm), get(1, bRe, bIm);
+  twiddle(0, wr, wi);
+  Butterfly(wr, wi, aRe, aIm, bRe, bIm);
+  get(2, cRe, cIm), get(3, dRe, dIm);
+  Butterfly(wr, wi, cRe, cIm, dRe, dIm);
+  twiddle(1, wr, wi);
+  Butterfly(wr, wi, aRe, aIm, cRe, cIm);
+  out(0, aRe, aIm), out(2, cRe, cIm);
+  twiddle(2, wr, wi);
+  Butterfly(wr, wi, bRe, bIm, dRe, dIm);
+  out(1, bRe, bIm), out(3, dRe, dIm);
 }
 
-template <class V, int D, std::size_t... I>
-DSP_INLINE V KeepHighBlock(const V& a, const V& b, std::index_sequence<I...>) {
-  return __builtin_shufflevector(a, b, ((I & D) ? static_cast<int>(I + kLanes<V>) : static_cast<int>(I + D))...);
+// The six twiddles of a pass pair, loaded once (span s, then span 2s for (a, c) and (b, d)).
+template <class V>
+struct PairTwiddles {
+  V r[3], i[3];
+  DSP_INLINE PairTwiddles(const float* cos, const float* sin, int first, int ac, int bd) {
+    const int offset[3] = {first, ac, bd};
+    for (int k = 0; k < 3; ++k) r[k] = Load<V>(cos + offset[k]), i[k] = Load<V>(sin + offset[k]);
+  }
+  DSP_INLINE void operator()(int k, V& wr, V& wi) const { wr = r[k], wi = i[k]; }
+};
+
+// Spans s and 2s on the vectors at a, a + s', a + 2s' and a + 3s' (s' = stride, s in floats), in
+// place.
+template <class V, class Twiddle, class Out>
+DSP_INLINE void TwoSpansAt(float* re, float* im, int a, int stride, const Twiddle& twiddle, const Out& out) {
+  const auto get = [&](int n, V& vRe, V& vIm) DSP_LOOP {
+    vRe = Load<V>(re + a + n * stride), vIm = Load<V>(im + a + n * stride);
+    KeepInRegister(vRe), KeepInRegister(vIm);
+  };
+  TwoSpans<V>(get, twiddle, [&](int n, const V& vRe, const V& vIm) DSP_LOOP { out(a + n * stride, vRe, vIm); });
 }
 
-template <class V, int D>
-DSP_INLINE void TransposeStage(V* rows) {
-  constexpr auto lanes = std::make_index_sequence<kLanes<V>>{};
-  for (int i = 0; i < kLanes<V>; ++i)
-    if ((i & D) == 0) {
-      const V a = rows[i], b = rows[i + D];
-      rows[i] = KeepLowBlock<V, D>(a, b, lanes);
-      rows[i + D] = KeepHighBlock<V, D>(a, b, lanes);
+// The twiddles of the passes: on columns (row s + i of a span s, lanes wide) and in natural order
+// (entry s + i).
+struct Twiddles {
+  const float* columnCos;
+  const float* columnSin;
+  const float* naturalCos;
+  const float* naturalSin;
+};
+
+// ---- Columns ------------------------------------------------------------------------------------
+
+// The real (Part 0) or imaginary (Part 1) parts of the L interleaved complex values in a followed
+// by b, as one shufps takes them: in 128-bit block k, those of values 2k and 2k + 1 of a, then of
+// b. Lane l then holds value ValueInLane(l).
+constexpr int PickedFloat(int lane, int lanes, int part) {
+  const int block = lane / 4, slot = lane % 4;
+  return (slot < 2 ? 0 : lanes) + 4 * block + 2 * (slot % 2) + part;
+}
+constexpr int ValueInLane(int lane, int lanes) { return PickedFloat(lane, lanes, 0) / 2; }
+
+template <class V, int Part, std::size_t... I>
+DSP_INLINE V PartsOf(const V& a, const V& b, std::index_sequence<I...>) {
+  return __builtin_shufflevector(a, b, PickedFloat(I, kLanes<V>, Part)...);
+}
+
+// The lane maps of the two packings (E above): the forward one takes the values in the lanes
+// that PartsOf leaves them in, the inverse one computes bins in lane order. NaturalLane(l): the
+// element, from the vector's first, that lane l holds in natural order; the inverse's order lets
+// its last pass interleave within 128-bit blocks, with no shuffle across them.
+struct ForwardLanes {
+  static constexpr int NaturalLane(int lane, int /*lanes*/) { return lane; }
+  static constexpr int Element(int lane, int lanes) {
+    int bits = 0;
+    while ((1 << bits) < lanes) ++bits;
+    const int value = ValueInLane(lane, lanes);
+    int reversed = 0;
+    for (int j = 0; j < bits; ++j)
+      if (value & (1 << j)) reversed |= 1 << (bits - 1 - j);
+    return reversed;
+  }
+};
+struct InverseLanes {
+  static constexpr int NaturalLane(int lane, int lanes) { return ValueInLane(lane, lanes); }
+  static constexpr int Element(int lane, int lanes) {
+    int bits = 0;
+    while ((1 << bits) < lanes) ++bits;
+    int reversed = 0;
+    for (int j = 0; j < bits; ++j)
+      if (lane & (1 << j)) reversed |= 1 << (bits - 1 - j);
+    return reversed;
+  }
+};
+
+// Spans 1 and 2 on the four columns from q (a multiple of 4), which column(n, re, im) gives for
+// q + n; stored to re and im.
+template <class V, class Column>
+DSP_INLINE void FirstTwoSpans(const Column& column, const Twiddles& t, int q, float* re, float* im) {
+  constexpr int L = kLanes<V>;
+  // Rows 1 and 2 hold the same twiddle, that of index 0.
+  const V w0r = Load<V>(t.columnCos + L), w0i = Load<V>(t.columnSin + L);
+  const V w1r = Load<V>(t.columnCos + 3 * L), w1i = Load<V>(t.columnSin + 3 * L);
+  const auto twiddle = [&](int k, V& wr, V& wi) DSP_LOOP { wr = k < 2 ? w0r : w1r, wi = k < 2 ? w0i : w1i; };
+  TwoSpans<V>(column, twiddle, [&](int n, const V& vRe, const V& vIm) DSP_LOOP {
+    Store(re + (q + n) * L, vRe), Store(im + (q + n) * L, vIm);
+  });
+}
+
+// rev(q + n) for the columns q + n, n = 0..3, of the group g (q = 4g) in a transform of Q columns:
+// the group's reversed index and, above it, that of n.
+template <int Q>
+DSP_INLINE int ReversedColumn(int g, int n) {
+  constexpr int kOffset[4] = {0, Q / 2, Q / 4, 3 * Q / 4};
+  return kReversed<Log2(Q) - 2>[g] + kOffset[n];
+}
+
+// The forward transform's packing: the samples as M complex values (even samples real, odd
+// imaginary) in bit-reversed order onto the columns, with spans 1 and 2.
+template <class V, int M>
+DSP_INLINE void LoadColumns(const float* input, const Twiddles& t, float* re, float* im) {
+  constexpr int L = kLanes<V>, Q = M / L;
+  constexpr auto lanes = std::make_index_sequence<L>{};
+  for (int g = 0; g < Q / 4; ++g) {
+    const auto column = [&](int n, V& r, V& i) DSP_LOOP {
+      const float* values = input + 2 * L * ReversedColumn<Q>(g, n);
+      const V a = Load<V>(values), b = Load<V>(values + L);
+      r = PartsOf<V, 0>(a, b, lanes);
+      i = PartsOf<V, 1>(a, b, lanes);
+    };
+    FirstTwoSpans<V>(column, t, 4 * g, re, im);
+  }
+}
+
+// Bins k .. k + lanes - 1 of the packed spectrum that the inverse transforms (bins M - k downwards
+// are read reversed; bin 0 has no imaginary parts). With e = -r and h = -s, the terms of the
+// packing, m = (b - e) / 2, z = (a + d) / 2 - (h l + c m) and c l - h m + (b + e) / 2, are
+// written without the negations, which leaves every rounding as it is. FromBinZero: k is 0, whose
+// lane 0 pairs bins 0 and M, both without imaginary parts.
+template <class V, bool FromBinZero>
+DSP_INLINE void PackedBins(const float* inRe, const float* inIm, const float* cosTable, const float* sinTable, int m,
+                           int k, V& zr, V& zi) {
+  const int mirror = m - k - (kLanes<V> - 1);
+  const V a = Load<V>(inRe + k), d = Reverse(Load<V>(inRe + mirror));
+  V b = Load<V>(inIm + k), r = Reverse(Load<V>(inIm + mirror));
+  if constexpr (FromBinZero) b[0] = r[0] = 0.0f;
+  const V c = Load<V>(cosTable + k), s = Load<V>(sinTable + k);
+  const V l = (a - d) * 0.5f;
+  const V mm = (b + r) * 0.5f;
+  zr = (a + d) * 0.5f - (c * mm - s * l);
+  zi = (c * l + s * mm) + (b - r) * 0.5f;
+}
+
+// The inverse transform's packing, the spectrum of the even and the odd samples combined, in
+// bit-reversed order onto the columns, with spans 1 and 2.
+template <class V, int M>
+DSP_INLINE void PackColumns(const float* inRe, const float* inIm, const float* cosTable, const float* sinTable,
+                            const Twiddles& t, float* re, float* im) {
+  constexpr int L = kLanes<V>, Q = M / L;
+  // Group 0 alone holds bin 0 (in its column 0), so the loop over the others has no test for it.
+  const auto group = [&]<bool FirstGroup>(int g) DSP_LOOP {
+    const auto column = [&](int n, V& r, V& i) DSP_LOOP {
+      if (FirstGroup && n == 0)
+        PackedBins<V, true>(inRe, inIm, cosTable, sinTable, M, 0, r, i);
+      else
+        PackedBins<V, false>(inRe, inIm, cosTable, sinTable, M, L * ReversedColumn<Q>(g, n), r, i);
+    };
+    FirstTwoSpans<V>(column, t, 4 * g, re, im);
+  };
+  group.template operator()<true>(0);
+  for (int g = 1; g < Q / 4; ++g) group.template operator()<false>(g);
+}
+
+// The column spans from Span on (a power of 4 from 4) below the first natural one, two at a time.
+template <class V, int M, int Span>
+DSP_INLINE void ColumnSpans(float* re, float* im, const Twiddles& t) {
+  constexpr int L = kLanes<V>, Q = M / L;
+  if constexpr (Span < RealFFT<2 * M>::kFirstNaturalSpan) {
+    static_assert(2 * Span < Q, "column spans pair vectors of one array");
+    const InPlace<V> inPlace{re, im};
+    for (int i = 0; i < Span; ++i) {
+      const PairTwiddles<V> twiddles(t.columnCos, t.columnSin, (Span + i) * L, (2 * Span + i) * L, (3 * Span + i) * L);
+      for (int group = 0; group < Q; group += 4 * Span)
+        TwoSpansAt<V>(re, im, (group + i) * L, Span * L, twiddles, inPlace);
     }
+    ColumnSpans<V, M, 4 * Span>(re, im, t);
+  }
 }
 
-// A square of lanes x lanes floats, rows to columns.
+// A square of lanes x lanes floats, rows to columns, in shuffles that are one instruction each:
+// a 4 x 4 transpose inside each 128-bit block of four rows at a time (unpcklps and unpckhps,
+// then shufps), then whole blocks moved between rows (vperm2f128, vshuff32x4).
+//
+// Lane 4k + s of the result: a0 b0 a1 b1 (High 0) or a2 b2 a3 b3 (High 1) of block k.
+template <class V, int High, std::size_t... I>
+DSP_INLINE V UnpackInBlocks(const V& a, const V& b, std::index_sequence<I...>) {
+  return __builtin_shufflevector(
+      a, b, static_cast<int>((I & ~3u) + (I & 3u) / 2 + 2 * High + ((I & 1u) ? kLanes<V> : 0))...);
+}
+
+// a0 a1 b0 b1 (High 0) or a2 a3 b2 b3 (High 1) of block k.
+template <class V, int High, std::size_t... I>
+DSP_INLINE V HalvesInBlocks(const V& a, const V& b, std::index_sequence<I...>) {
+  return __builtin_shufflevector(
+      a, b, static_cast<int>((I & ~3u) + (I & 1u) + 2 * High + ((I & 2u) ? kLanes<V> : 0))...);
+}
+
+// Blocks First and First + Step of a, then the same of b (First + Step < blocks).
+template <class V, int First, int Step, std::size_t... I>
+DSP_INLINE V PairsOfBlocks(const V& a, const V& b, std::index_sequence<I...>) {
+  constexpr int kHalf = kLanes<V> / 2;
+  return __builtin_shufflevector(
+      a, b,
+      static_cast<int>((I % kHalf < 4 ? First : First + Step) * 4 + I % 4 + (I >= kHalf ? kLanes<V> : 0))...);
+}
+
 template <class V>
 DSP_INLINE void Transpose(V* rows) {
-  if constexpr (kLanes<V> >= 16) TransposeStage<V, 8>(rows);
-  if constexpr (kLanes<V> >= 8) TransposeStage<V, 4>(rows);
-  TransposeStage<V, 2>(rows);
-  TransposeStage<V, 1>(rows);
-}
-
-// The even and the odd lanes of a followed by b.
-template <class V, std::size_t... I>
-DSP_INLINE V EvenLanes(const V& a, const V& b, std::index_sequence<I...>) {
-  return __builtin_shufflevector(a, b, static_cast<int>(2 * I)...);
-}
-
-template <class V, std::size_t... I>
-DSP_INLINE V OddLanes(const V& a, const V& b, std::index_sequence<I...>) {
-  return __builtin_shufflevector(a, b, static_cast<int>(2 * I + 1)...);
-}
-
-// The spans below the lane count L run on the work buffer in slots: block blk (L * L elements)
-// holds L vector slots, slot p of it at float (blk * L + p) * L, with element
-// blk * L * L + rev(l) * L + p in lane l (rev over log2 L bits). Span s < L then pairs slots p and
-// p + s lane by lane, each lane a butterfly of its own.
-//
-// Loads the input in bit-reversed order into that layout. Slot p of every block comes from the
-// M / L complex values that start at rev(p) (over log2 M bits): lane l of block blk's slot is the
-// complex value l * R + rev(blk) among them, R = M / (L * L) the number of blocks. So the chunk is
-// split into its 2R interleaved rows of real and imaginary parts, by transposes or by splits into
-// even and odd lanes.
-template <class V, int M>
-DSP_INLINE void LoadBitReversed(const float* interleaved, const std::uint64_t* bitReverse, float* re, float* im) {
   constexpr int L = kLanes<V>;
-  constexpr int kBlocks = M / (L * L);
-  constexpr int kBlockBits = Log2(kBlocks);
-  constexpr int kRows = 2 * kBlocks;  // floats from one lane of a slot to the next in the chunk
-  for (int p = 0; p < L; ++p) {
-    const float* chunk = interleaved + 2 * bitReverse[p];
-    // Row j is the real (even j) or imaginary part of the values l * R + j / 2.
-    const auto store = [&](int j, const V& v) DSP_LOOP {
-      const int blk = kReversed<kBlockBits>[j / 2];
-      Store(((j & 1) ? im : re) + (blk * L + p) * L, v);
-    };
-    if constexpr (kRows >= L) {
-      for (int c = 0; c < kRows / L; ++c) {
-        V rows[L];
-        for (int i = 0; i < L; ++i) rows[i] = Load<V>(chunk + (i * (kRows / L) + c) * L);
-        Transpose(rows);
-        for (int t = 0; t < L; ++t) store(c * L + t, rows[t]);
-      }
+  constexpr auto lanes = std::make_index_sequence<L>{};
+  // t[4g + c], block b: rows 4g .. 4g + 3 at column 4b + c.
+  V t[L];
+#pragma GCC unroll 4
+  for (int g = 0; g < L; g += 4) {
+    const V t0 = UnpackInBlocks<V, 0>(rows[g], rows[g + 1], lanes);
+    const V t1 = UnpackInBlocks<V, 1>(rows[g], rows[g + 1], lanes);
+    const V t2 = UnpackInBlocks<V, 0>(rows[g + 2], rows[g + 3], lanes);
+    const V t3 = UnpackInBlocks<V, 1>(rows[g + 2], rows[g + 3], lanes);
+    t[g] = HalvesInBlocks<V, 0>(t0, t2, lanes), t[g + 1] = HalvesInBlocks<V, 1>(t0, t2, lanes);
+    t[g + 2] = HalvesInBlocks<V, 0>(t1, t3, lanes), t[g + 3] = HalvesInBlocks<V, 1>(t1, t3, lanes);
+  }
+  // Row 4b + c gathers block b of t[c], t[4 + c], ...
+#pragma GCC unroll 4
+  for (int c = 0; c < 4; ++c) {
+    if constexpr (L == 4) {
+      rows[c] = t[c];
+    } else if constexpr (L == 8) {
+      rows[c] = PairsOfBlocks<V, 0, 0>(t[c], t[4 + c], lanes);
+      rows[4 + c] = PairsOfBlocks<V, 1, 0>(t[c], t[4 + c], lanes);
     } else {
-      // log2(rows) rounds of even/odd splits, evens first, leave the rows in order.
-      constexpr auto lanes = std::make_index_sequence<L>{};
-      V v[kRows];
-      for (int j = 0; j < kRows; ++j) v[j] = Load<V>(chunk + j * L);
-      for (int round = 1; round < kRows; round *= 2) {
-        V split[kRows];
-        for (int i = 0; i < kRows / 2; ++i) {
-          split[i] = EvenLanes(v[2 * i], v[2 * i + 1], lanes);
-          split[kRows / 2 + i] = OddLanes(v[2 * i], v[2 * i + 1], lanes);
-        }
-        for (int j = 0; j < kRows; ++j) v[j] = split[j];
-      }
-      for (int j = 0; j < kRows; ++j) store(j, v[j]);
+      const V low01 = PairsOfBlocks<V, 0, 1>(t[c], t[4 + c], lanes);
+      const V high01 = PairsOfBlocks<V, 2, 1>(t[c], t[4 + c], lanes);
+      const V low23 = PairsOfBlocks<V, 0, 1>(t[8 + c], t[12 + c], lanes);
+      const V high23 = PairsOfBlocks<V, 2, 1>(t[8 + c], t[12 + c], lanes);
+      rows[c] = PairsOfBlocks<V, 0, 2>(low01, low23, lanes), rows[4 + c] = PairsOfBlocks<V, 1, 2>(low01, low23, lanes);
+      rows[8 + c] = PairsOfBlocks<V, 0, 2>(high01, high23, lanes);
+      rows[12 + c] = PairsOfBlocks<V, 1, 2>(high01, high23, lanes);
     }
   }
 }
 
-// The radix-2 butterflies of spans s and 2s on four elements (or slots) at a, b = a + s, c = a + 2s
-// and d = a + 3s: (a, b) and (c, d) with the twiddle of span s, then (a, c) and (b, d) with those
-// of span 2s. The four stay in registers for both spans.
-template <class V>
-DSP_INLINE void TwoSpansAt(float* re, float* im, int a, int b, int c, int d, const V& wr, const V& wi, const V& wrAC,
-                           const V& wiAC, const V& wrBD, const V& wiBD) {
-  V aRe = Load<V>(re + a), aIm = Load<V>(im + a), bRe = Load<V>(re + b), bIm = Load<V>(im + b);
-  V cRe = Load<V>(re + c), cIm = Load<V>(im + c), dRe = Load<V>(re + d), dIm = Load<V>(im + d);
-  Butterfly(wr, wi, aRe, aIm, bRe, bIm);
-  Butterfly(wr, wi, cRe, cIm, dRe, dIm);
-  Butterfly(wrAC, wiAC, aRe, aIm, cRe, cIm);
-  Butterfly(wrBD, wiBD, bRe, bIm, dRe, dIm);
-  Store(re + a, aRe), Store(im + a, aIm), Store(re + b, bRe), Store(im + b, bIm);
-  Store(re + c, cRe), Store(im + c, cIm), Store(re + d, dRe), Store(im + d, dIm);
-}
-
-// One radix-2 butterfly on the elements (or slots) at a and b.
-template <class V>
-DSP_INLINE void SpanAt(float* re, float* im, int a, int b, const V& wr, const V& wi) {
-  V aRe = Load<V>(re + a), aIm = Load<V>(im + a), bRe = Load<V>(re + b), bIm = Load<V>(im + b);
-  Butterfly(wr, wi, aRe, aIm, bRe, bIm);
-  Store(re + a, aRe), Store(im + a, aIm), Store(re + b, bRe), Store(im + b, bIm);
-}
-
-// Spans s and 2s (4s <= L) on the slots of every block; twiddle i of span s is the same for all
-// lanes of a slot.
-template <class V, int M>
-DSP_INLINE void SlotSpanPair(float* re, float* im, int span, const PassTwiddles& t) {
-  constexpr int L = kLanes<V>;
-  for (int blk = 0; blk < M / (L * L); ++blk)
-    for (int group = 0; group < L; group += 4 * span)
-      for (int i = 0; i < span; ++i) {
-        const int a = (blk * L + group + i) * L;
-        TwoSpansAt(re, im, a, a + span * L, a + 2 * span * L, a + 3 * span * L, Load<V>(t.slotCos[span + i]),
-                   Load<V>(t.slotSin[span + i]), Load<V>(t.slotCos[2 * span + i]), Load<V>(t.slotSin[2 * span + i]),
-                   Load<V>(t.slotCos[3 * span + i]), Load<V>(t.slotSin[3 * span + i]));
-      }
-}
-
-// One span s < L on the slots of every block.
-template <class V, int M>
-DSP_INLINE void SlotSpan(float* re, float* im, int span, const PassTwiddles& t) {
-  constexpr int L = kLanes<V>;
-  for (int blk = 0; blk < M / (L * L); ++blk)
-    for (int group = 0; group < L; group += 2 * span)
-      for (int i = 0; i < span; ++i) {
-        const int a = (blk * L + group + i) * L;
-        SpanAt(re, im, a, a + span * L, Load<V>(t.slotCos[span + i]), Load<V>(t.slotSin[span + i]));
-      }
-}
-
-// The slots of every block back to natural order: after the transpose, row l holds the elements
-// blk * L * L + rev(l) * L onwards.
-template <class V, int M>
-DSP_INLINE void SlotsToNatural(float* data) {
-  constexpr int L = kLanes<V>;
-  for (int blk = 0; blk < M / (L * L); ++blk) {
-    float* block = data + blk * L * L;
+// The columns into natural order: block b (vectors b * L onwards) transposed, its row j holds the
+// elements from E(j) * Q + b * L on, lane l the one NaturalLane(l) after the first (the rows are
+// taken in that order, so the transpose puts them there).
+template <class V, int M, class Lanes>
+DSP_INLINE void ColumnsToNatural(const float* columns, float* natural) {
+  constexpr int L = kLanes<V>, Q = M / L;
+  for (int block = 0; block < Q / L; ++block) {
     V rows[L];
-    for (int p = 0; p < L; ++p) rows[p] = Load<V>(block + p * L);
+#pragma GCC unroll 16
+    for (int r = 0; r < L; ++r) rows[r] = Load<V>(columns + (block * L + Lanes::NaturalLane(r, L)) * L);
     Transpose(rows);
-    for (int l = 0; l < L; ++l) Store(block + kReversed<Log2(L)>[l] * L, rows[l]);
+#pragma GCC unroll 16
+    for (int j = 0; j < L; ++j) Store(natural + Lanes::Element(j, L) * Q + block * L, rows[j]);
   }
 }
 
-// Spans s and 2s over groups of 4s in natural order (s >= L); the twiddles of a span stand in a row.
-template <class V>
-DSP_INLINE void SpanPair(float* re, float* im, int m, int span, const PassTwiddles& t) {
-  for (int group = 0; group < m; group += 4 * span)
-    for (int i = 0; i < span; i += kLanes<V>) {
-      const int a = group + i;
-      TwoSpansAt(re, im, a, a + span, a + 2 * span, a + 3 * span, Load<V>(t.cos + span + i),
-                 Load<V>(t.sin + span + i), Load<V>(t.cos + 2 * span + i), Load<V>(t.sin + 2 * span + i),
-                 Load<V>(t.cos + 3 * span + i), Load<V>(t.sin + 3 * span + i));
-    }
-}
+// ---- Natural order ------------------------------------------------------------------------------
 
-// One span s >= L in natural order.
+// The inverse's last pass: its vectors hold their elements in the order of InverseLanes, so the
+// interleaving of each 128-bit block (unpcklps, unpckhps) leaves the output in time order.
 template <class V>
-DSP_INLINE void Span(float* re, float* im, int m, int span, const PassTwiddles& t) {
-  for (int group = 0; group < m; group += 2 * span)
-    for (int i = 0; i < span; i += kLanes<V>)
-      SpanAt(re, im, group + i, group + i + span, Load<V>(t.cos + span + i), Load<V>(t.sin + span + i));
-}
+struct ScaledInterleaved {
+  float* output;
+  float scale;
+  DSP_INLINE void operator()(int at, const V& vRe, const V& vIm) const {
+    constexpr auto lanes = std::make_index_sequence<kLanes<V>>{};
+    const V r = vRe * scale, i = vIm * scale;
+    Store(output + 2 * at, UnpackInBlocks<V, 0>(r, i, lanes));
+    Store(output + 2 * at + kLanes<V>, UnpackInBlocks<V, 1>(r, i, lanes));
+  }
+};
 
-// Every span in ascending order, 1 to M/2: those below the lane count on the slots, the others two
-// at a time in natural order (and a last one alone when their number is odd).
-template <class V, int M>
-DSP_INLINE void Passes(const float* interleaved, const std::uint64_t* bitReverse, float* re, float* im,
-                       const PassTwiddles& t) {
+// The spans from Span on up to M/2 in natural order, two at a time; the last pass leaves its
+// results through `last`.
+template <class V, int M, int Span, class Out>
+DSP_INLINE void NaturalSpans(float* re, float* im, const Twiddles& t, const Out& last) {
   constexpr int L = kLanes<V>;
-  static_assert(M >= L * L, "a block of slots fits the transform");
-  LoadBitReversed<V, M>(interleaved, bitReverse, re, im);
-  int span = 1;
-  for (; 4 * span <= L; span *= 4) SlotSpanPair<V, M>(re, im, span, t);
-  if (span < L) {
-    SlotSpan<V, M>(re, im, span, t);
-    span *= 2;
+  static_assert(Span >= L && 4 * Span <= M, "natural spans pair whole vectors, two at a time");
+  const auto pass = [&](const auto& out) DSP_LOOP {
+    for (int i = 0; i < Span; i += L) {
+      const PairTwiddles<V> twiddles(t.naturalCos, t.naturalSin, Span + i, 2 * Span + i, 3 * Span + i);
+      for (int group = 0; group < M; group += 4 * Span) TwoSpansAt<V>(re, im, group + i, Span, twiddles, out);
+    }
+  };
+  if constexpr (4 * Span == M) {
+    pass(last);
+  } else {
+    pass(InPlace<V>{re, im});
+    NaturalSpans<V, M, 4 * Span>(re, im, t, last);
   }
-  SlotsToNatural<V, M>(re);
-  SlotsToNatural<V, M>(im);
-  for (; 4 * span <= M; span *= 4) SpanPair<V>(re, im, M, span, t);
-  if (span < M) Span<V>(re, im, M, span, t);
+}
+
+// The radix-2 decimation-in-time passes, unscaled: from the columns, where the packing left the
+// input in bit-reversed order with spans 1 and 2 done, through the natural order of the work
+// buffer; the last pass leaves the result through `last`.
+template <class V, int M, class Lanes, class Out>
+DSP_INLINE void ComplexPasses(float* columnsRe, float* columnsIm, float* workRe, float* workIm, const Twiddles& t,
+                              const Out& last) {
+  constexpr int L = kLanes<V>;
+  static_assert(M >= L * L, "a block of L x L floats fits the transform");
+  ColumnSpans<V, M, 4>(columnsRe, columnsIm, t);
+  ColumnsToNatural<V, M, Lanes>(columnsRe, workRe);
+  ColumnsToNatural<V, M, Lanes>(columnsIm, workIm);
+  NaturalSpans<V, M, RealFFT<2 * M>::kFirstNaturalSpan>(workRe, workIm, t, last);
 }
 
 // Bins k .. k + lanes - 1 of the forward result from the packed transform z (bins M - k downwards
@@ -300,76 +393,108 @@ DSP_INLINE void UnpackBins(const float* zr, const float* zi, const float* cosTab
   Store(outIm + k, ei + c * odi + s * odr);
 }
 
-// Bins k .. k + lanes - 1 of the packed spectrum that the inverse transforms, stored interleaved
-// (real, imaginary) from packed + 2k.
-template <class V>
-DSP_INLINE void PackBins(const float* inRe, const float* inIm, const float* cosTable, const float* sinTable, int m,
-                         int k, float* packed) {
-  const int mirror = m - k - (kLanes<V> - 1);
-  const V a = Load<V>(inRe + k), d = Reverse(Load<V>(inRe + mirror));
-  const V b = Load<V>(inIm + k), e = -Reverse(Load<V>(inIm + mirror));
-  const V c = Load<V>(cosTable + k), h = -Load<V>(sinTable + k);
-  const V l = (a - d) * 0.5f;
-  const V mm = (b - e) * 0.5f;
-  const V zr = (a + d) * 0.5f - (h * l + c * mm);
-  const V zi = c * l - h * mm + (b + e) * 0.5f;
-  if constexpr (kLanes<V> == 1) {
-    packed[2 * k] = zr;
-    packed[2 * k + 1] = zi;
-  } else {
-    Store(packed + 2 * k, InterleaveLow(zr, zi));
-    Store(packed + 2 * k + kLanes<V>, InterleaveHigh(zr, zi));
-  }
-}
-
 }  // namespace
 
 template <int N>
-void RealFFT<N>::ComplexPasses(const float* interleaved, bool inverse) {
-  const PassTwiddles t{mPassCos, inverse ? mPassSinInverse : mPassSin, mSlotCos,
-                       inverse ? mSlotSinInverse : mSlotSin};
-  RunOnPath(mPath,
-            [&]<class V>() DSP_LOOP { Passes<V, M>(interleaved, mBitReverse, mWorkRe, mWorkIm, t); });
+RealFFT<N>::RealFFT(SimdPath path)
+    : mBitReverse{},
+      mCos{},
+      mSin{},
+      mWorkRe{},
+      mWorkIm{},
+      mPassCos{},
+      mPassSin{},
+      mPassSinInverse{},
+      mPassCosInverse{},
+      mColumnCos{},
+      mColumnSin{},
+      mColumnSinInverse{},
+      mPath(path) {
+  int bits = 0;
+  for (int size = 1; size < M; size *= 2) ++bits;
+  for (int i = 0; i < M; ++i) {
+    std::uint64_t reversed = 0;
+    for (int j = 0; j < bits; ++j)
+      if (i & (1 << j)) reversed |= std::uint64_t{1} << (bits - 1 - j);
+    mBitReverse[i] = reversed;
+  }
+  // The twiddles are computed in double and stored rounded, so both sizes share exact tables.
+  for (int j = 0; j < M; ++j) {
+    const double theta = j * (-2.0 * std::numbers::pi) / N;
+    mCos[j] = static_cast<float>(std::cos(theta));
+    mSin[j] = static_cast<float>(std::sin(theta));
+  }
+  for (int span = 1; span < M; span *= 2)
+    for (int i = 0; i < span; ++i) {
+      mPassCos[span + i] = mCos[i * (M / span)];
+      mPassSin[span + i] = mSin[i * (M / span)];
+      mPassSinInverse[span + i] = -mSin[i * (M / span)];  // exactly the sign flip of the inverse
+    }
+  int lanes = 1;
+  RunOnPath(mPath, [&]<class V>() DSP_LOOP { lanes = dsp_simd::kLanes<V>; });
+  for (int row = 1; row < kFirstNaturalSpan; ++row)
+    for (int lane = 0; lane < lanes; ++lane) {
+      mColumnCos[row * lanes + lane] = mPassCos[row];
+      mColumnSin[row * lanes + lane] = mPassSin[row];
+      mColumnSinInverse[row * lanes + lane] = mPassSinInverse[row];
+    }
+  // The inverse's natural-order twiddles follow its lane order (one value per lane, moved).
+  std::copy(mPassCos, mPassCos + M, mPassCosInverse);
+  for (int first = kFirstNaturalSpan; first < M; first += lanes)
+    for (int lane = 0; lane < lanes; ++lane) {
+      mPassCosInverse[first + lane] = mPassCos[first + InverseLanes::NaturalLane(lane, lanes)];
+      mPassSinInverse[first + lane] = -mPassSin[first + InverseLanes::NaturalLane(lane, lanes)];
+    }
 }
 
 template <int N>
 void RealFFT<N>::Forward(const float* input, float* outRe, float* outIm) {
-  ComplexPasses(input, false);
-
-  outRe[0] = mWorkRe[0] + mWorkIm[0];
-  outRe[M] = mWorkRe[0] - mWorkIm[0];
-  outIm[0] = 0.0f;
-  outIm[M] = 0.0f;
+  const Twiddles t{mColumnCos, mColumnSin, mPassCos, mPassSin};
+  float* const workRe = mWorkRe;
+  float* const workIm = mWorkIm;
+  const float* const cosTable = mCos;
+  const float* const sinTable = mSin;
   RunOnPath(mPath, [&]<class V>() DSP_LOOP {
-    int k = 1;
-    for (; k + kLanes<V> <= M; k += kLanes<V>) UnpackBins<V>(mWorkRe, mWorkIm, mCos, mSin, M, k, outRe, outIm);
-    for (; k < M; ++k) UnpackBins<float>(mWorkRe, mWorkIm, mCos, mSin, M, k, outRe, outIm);
+    // Locals, so that no store of the loops makes the compiler read a capture again.
+    const Twiddles tw = t;
+    const float* const x = input;
+    float* const re = outRe;
+    float* const im = outIm;
+    float* const zr = workRe;
+    float* const zi = workIm;
+    const float* const c = cosTable;
+    const float* const s = sinTable;
+    // The outputs hold the columns until the result goes in.
+    LoadColumns<V, M>(x, tw, re, im);
+    ComplexPasses<V, M, ForwardLanes>(re, im, zr, zi, tw, InPlace<V>{zr, zi});
+    re[0] = zr[0] + zi[0];
+    re[M] = zr[0] - zi[0];
+    im[0] = 0.0f;
+    im[M] = 0.0f;
+    // The last vector ends at bin M - 1 and may repeat bins of the one before it.
+    for (int k = 1; k + kLanes<V> <= M; k += kLanes<V>) UnpackBins<V>(zr, zi, c, s, M, k, re, im);
+    UnpackBins<V>(zr, zi, c, s, M, M - kLanes<V>, re, im);
   });
 }
 
 template <int N>
 void RealFFT<N>::Inverse(const float* inRe, const float* inIm, float* output) requires(N == 2048) {
-  // The packed spectrum goes into the output, interleaved, until the passes have read it.
-  {
-    const float a = inRe[0], d = inRe[M], c = mCos[0], h = -mSin[0];
-    const float l = (a - d) * 0.5f, m = (0.0f - 0.0f) * 0.5f;  // bin 0 without imaginary parts
-    output[0] = (a + d) * 0.5f - (h * l + c * m);
-    output[1] = c * l - h * m + (0.0f + 0.0f) * 0.5f;
-  }
-  RunOnPath(mPath, [&]<class V>() DSP_LOOP {
-    int k = 1;
-    for (; k + kLanes<V> <= M; k += kLanes<V>) PackBins<V>(inRe, inIm, mCos, mSin, M, k, output);
-    for (; k < M; ++k) PackBins<float>(inRe, inIm, mCos, mSin, M, k, output);
-  });
-  ComplexPasses(output, true);
-
+  const Twiddles t{mColumnCos, mColumnSinInverse, mPassCosInverse, mPassSinInverse};
+  float* const workRe = mWorkRe;
+  float* const workIm = mWorkIm;
+  const float* const cosTable = mCos;
+  const float* const sinTable = mSin;
   constexpr float kScale = 1.0f / 1024.0f;  // 1/M: the packing already halved the spectrum
   RunOnPath(mPath, [&]<class V>() DSP_LOOP {
-    for (int n = 0; n < M; n += kLanes<V>) {
-      const V re = Load<V>(mWorkRe + n) * kScale, im = Load<V>(mWorkIm + n) * kScale;
-      Store(output + 2 * n, InterleaveLow(re, im));
-      Store(output + 2 * n + kLanes<V>, InterleaveHigh(re, im));
-    }
+    const Twiddles tw = t;
+    const float* const re = inRe;
+    const float* const im = inIm;
+    float* const out = output;
+    float* const zr = workRe;
+    float* const zi = workIm;
+    // The output holds the columns (real parts, then imaginary parts) until the result goes in.
+    PackColumns<V, M>(re, im, cosTable, sinTable, tw, out, out + M);
+    ComplexPasses<V, M, InverseLanes>(out, out + M, zr, zi, tw, ScaledInterleaved<V>{out, kScale});
   });
 }
 

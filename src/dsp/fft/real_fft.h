@@ -5,7 +5,8 @@
 // k * sampleRate / N. Forward is the unnormalised DFT with the negative exponent, so a constant 1
 // gives bin 0 = N. Inverse (2048 points only) carries the 1/N and ignores the imaginary parts of
 // bins 0 and N/2. All storage is inline: nothing is allocated, ever. The work buffer lives in the
-// instance, so one instance serves one thread at a time.
+// instance, so one instance serves one thread at a time; the outputs serve as scratch before the
+// result goes in, so they never overlap the inputs.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,11 +21,13 @@ class RealFFT {
   static constexpr int kSize = N;
   static constexpr int kComplexSize = N / 2;  // M: the real input packed as M complex values
   static constexpr int kBins = N / 2 + 1;
+  // The radix-2 passes run the spans below this on columns, the others in natural order.
+  static constexpr int kFirstNaturalSpan = N / 32;
 
   // path: the instruction set of the butterflies and of the packing (the same bits on each).
   explicit RealFFT(SimdPath path = DefaultSimdPath());
 
-  // input: N samples in time order; outRe, outIm: N/2 + 1 floats each.
+  // input: N samples in time order; outRe, outIm: N/2 + 1 floats each, not overlapping the input.
   void Forward(const float* input, float* outRe, float* outIm);
 
   // inRe, inIm: 1025 floats each (a Hermitian spectrum); output: 2048 samples, not overlapping
@@ -34,28 +37,23 @@ class RealFFT {
  private:
   static constexpr int M = kComplexSize;
 
-  // Radix-2 decimation-in-time passes into the work buffer, unscaled: the M complex values of
-  // `interleaved` (real and imaginary parts alternating) are taken in bit-reversed order, the
-  // output stands in natural order.
-  void ComplexPasses(const float* interleaved, bool inverse);
-
   std::uint64_t mBitReverse[M];
   DSP_ALIGNED float mCos[M];  // cos(-2 pi j / N)
   DSP_ALIGNED float mSin[M];  // sin(-2 pi j / N)
   DSP_ALIGNED float mWorkRe[M];
   DSP_ALIGNED float mWorkIm[M];
-  // The twiddles of each pass laid out contiguously (span s from offset s, so the wide ones start
-  // aligned), copied from mCos and mSin (negated for the inverse): the butterflies of a pass read
-  // consecutive values.
+  // Those of each natural-order pass (real_fft.cpp) laid out contiguously (span s from offset s,
+  // so the wide ones start aligned), copied from mCos and mSin (negated for the inverse):
   DSP_ALIGNED float mPassCos[M];
   DSP_ALIGNED float mPassSin[M];
   DSP_ALIGNED float mPassSinInverse[M];
-  // The same for the spans below 16, each value repeated in a row of 16 (span s from row s), for
-  // the passes that run them on vectors of independent lanes: loaded whole, so -0 stays -0.
-  static constexpr int kSlotLanes = 16;
-  DSP_ALIGNED float mSlotCos[kSlotLanes][kSlotLanes];
-  DSP_ALIGNED float mSlotSin[kSlotLanes][kSlotLanes];
-  DSP_ALIGNED float mSlotSinInverse[kSlotLanes][kSlotLanes];
+  DSP_ALIGNED float mPassCosInverse[M];  // the inverse's: from span kFirstNaturalSpan on, in its lane order
+  // The same for the column spans, each value repeated across the lanes of the path (span s from
+  // row s of that many floats), for butterflies that take one twiddle across a vector: loaded
+  // whole, so -0 stays -0.
+  DSP_ALIGNED float mColumnCos[M];
+  DSP_ALIGNED float mColumnSin[M];
+  DSP_ALIGNED float mColumnSinInverse[M];
   SimdPath mPath;
 };
 

@@ -9,12 +9,6 @@
 
 namespace {
 
-// Envelopes that release below this many dB snap to 0, so silence ends with no reduction at all.
-constexpr float kSnapToZeroDb = 1e-5f;
-
-// The slow envelope starts 2 dB above the ceiling, and 2 dB is the offset of its release curve.
-constexpr float kSlowKneeDb = 2.0f;
-constexpr float kSlowReleaseShapeDb = 2.0f;
 // Release of the slow envelope at large reductions, in dB per second.
 constexpr double kSlowReleaseDbPerSecond = 16.0;
 
@@ -73,86 +67,4 @@ void LimiterDetector::Reset(int delay, bool truePeak, int attackLength) {
   } else {
     mPeakWindowLength = mAverageLength = attackLength + 1;
   }
-}
-
-float LimiterDetector::ProcessUndelayed(float over) {
-  if (over >= mFastEnvelope) {
-    mFastEnvelope = over;
-    mFastHold = mFastHoldLength;
-  } else if (mFastHold > 0) {
-    --mFastHold;
-  } else {
-    mFastEnvelope = over + (mFastEnvelope - over) * mFastRelease;
-    if (mFastEnvelope < kSnapToZeroDb) mFastEnvelope = 0.0f;
-  }
-  return std::max(mFastEnvelope, SlowEnvelope(over));
-}
-
-float LimiterDetector::DelayTruePeakOver(float over) {
-  mOverRing[mOverIndex] = over;
-  const float delayed = mOverRing[(mOverIndex - mTruePeakDelay) & kRingMask];
-  mOverIndex = (mOverIndex + 1) & kRingMask;
-  return delayed;
-}
-
-float LimiterDetector::ProcessDelayed(float lookaheadOver, float newestOver) {
-  const float average = MovingAverage(FollowPeak(SlidingMaximum(lookaheadOver)));
-  return std::max(average, SlowEnvelope(newestOver));
-}
-
-float LimiterDetector::SlidingMaximum(float value) {
-  while (mDequeHead != mDequeTail && value >= mDequeValues[(mDequeTail - 1) & kRingMask])
-    mDequeTail = (mDequeTail - 1) & kRingMask;
-  mDequeValues[mDequeTail] = value;
-  mDequeStamps[mDequeTail] = mDequeClock;
-  mDequeTail = (mDequeTail + 1) & kRingMask;
-  while (((mDequeClock - mDequeStamps[mDequeHead]) & kRingMask) >= static_cast<std::uint32_t>(mPeakWindowLength))
-    mDequeHead = (mDequeHead + 1) & kRingMask;
-  mDequeClock = (mDequeClock + 1) & kRingMask;
-  return mDequeValues[mDequeHead];
-}
-
-float LimiterDetector::FollowPeak(float maximum) {
-  if (maximum >= mPeakFollower) {
-    mPeakFollower = maximum;
-  } else {
-    mPeakFollower = maximum + (mPeakFollower - maximum) * mPeakFollowerRelease;
-    if (mPeakFollower < kSnapToZeroDb) mPeakFollower = 0.0f;
-  }
-  return mPeakFollower;
-}
-
-float LimiterDetector::MovingAverage(float value) {
-  const float old = mAverageRing[(mAverageIndex - mAverageLength) & kRingMask];
-  mAverageSum += static_cast<double>(value) - static_cast<double>(old);
-  mAverageNonZero += (value != 0.0f ? 1 : 0) - (old != 0.0f ? 1 : 0);
-  mAverageRing[mAverageIndex] = value;
-  mAverageIndex = (mAverageIndex + 1) & kRingMask;
-  // Once the window holds only zeros, rounding residue must not linger as a reduction.
-  if (mAverageNonZero == 0) mAverageSum = 0.0;
-  return static_cast<float>(std::max(0.0, mAverageSum / mAverageLength));
-}
-
-float LimiterDetector::SlowEnvelope(float over) {
-  if (over >= mSlowHeld) {
-    mSlowHeld = over;
-    mSlowHold = mSlowHoldLength;
-  } else if (mSlowHold > 0) {
-    --mSlowHold;
-    over = mSlowHeld;
-  } else {
-    mSlowHeld = over;
-  }
-  const float knee = std::max(0.0f, over - kSlowKneeDb);
-  if (knee > mSlowEnvelope) {
-    // Two cascaded one-pole stages; the second never falls while attacking.
-    mSlowStage += (knee - mSlowStage) * mSlowAttack;
-    mSlowEnvelope += (std::max(mSlowEnvelope, mSlowStage) - mSlowEnvelope) * mSlowAttack;
-  } else if (mSlowEnvelope > 0.0f) {
-    // Falls by 16 S/(2 + S) dB per second at level S: near 16 dB/s when deep, exponential when shallow.
-    mSlowEnvelope -= mSlowEnvelope * mSlowReleaseRate / (kSlowReleaseShapeDb + mSlowEnvelope);
-    if (std::max(kSnapToZeroDb, knee) > mSlowEnvelope) mSlowEnvelope = knee;
-    mSlowStage = std::min(mSlowStage, mSlowEnvelope);
-  }
-  return mSlowEnvelope;
 }

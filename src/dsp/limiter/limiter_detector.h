@@ -5,6 +5,7 @@
 // complete on the sample where a peak is output. Both ride a slow envelope of the newest input.
 // Every index and counter lives in a 1024-entry ring and wraps with it, so none can overflow.
 
+#include <algorithm>
 #include <cstdint>
 
 class LimiterDetector {
@@ -32,6 +33,12 @@ class LimiterDetector {
 
  private:
   static constexpr std::uint32_t kRingMask = kRingSize - 1;
+
+  // Envelopes that release below this many dB snap to 0, so silence ends with no reduction at all.
+  static constexpr float kSnapToZeroDb = 1e-5f;
+  // The slow envelope starts 2 dB above the ceiling, and 2 dB is the offset of its release curve.
+  static constexpr float kSlowKneeDb = 2.0f;
+  static constexpr float kSlowReleaseShapeDb = 2.0f;
 
   float SlidingMaximum(float value);
   float FollowPeak(float maximum);
@@ -77,3 +84,87 @@ class LimiterDetector {
   float mSlowStage = 0.0f;
   float mSlowEnvelope = 0.0f;
 };
+
+// The steps run once a sample: defined here, so that the processor's frame loop compiles them in.
+
+inline float LimiterDetector::ProcessUndelayed(float over) {
+  if (over >= mFastEnvelope) {
+    mFastEnvelope = over;
+    mFastHold = mFastHoldLength;
+  } else if (mFastHold > 0) {
+    --mFastHold;
+  } else {
+    mFastEnvelope = over + (mFastEnvelope - over) * mFastRelease;
+    if (mFastEnvelope < kSnapToZeroDb) mFastEnvelope = 0.0f;
+  }
+  return std::max(mFastEnvelope, SlowEnvelope(over));
+}
+
+inline float LimiterDetector::DelayTruePeakOver(float over) {
+  mOverRing[mOverIndex] = over;
+  const float delayed = mOverRing[(mOverIndex - mTruePeakDelay) & kRingMask];
+  mOverIndex = (mOverIndex + 1) & kRingMask;
+  return delayed;
+}
+
+inline float LimiterDetector::ProcessDelayed(float lookaheadOver, float newestOver) {
+  const float average = MovingAverage(FollowPeak(SlidingMaximum(lookaheadOver)));
+  return std::max(average, SlowEnvelope(newestOver));
+}
+
+inline float LimiterDetector::SlidingMaximum(float value) {
+  while (mDequeHead != mDequeTail && value >= mDequeValues[(mDequeTail - 1) & kRingMask])
+    mDequeTail = (mDequeTail - 1) & kRingMask;
+  mDequeValues[mDequeTail] = value;
+  mDequeStamps[mDequeTail] = mDequeClock;
+  mDequeTail = (mDequeTail + 1) & kRingMask;
+  while (((mDequeClock - mDequeStamps[mDequeHead]) & kRingMask) >= static_cast<std::uint32_t>(mPeakWindowLength))
+    mDequeHead = (mDequeHead + 1) & kRingMask;
+  mDequeClock = (mDequeClock + 1) & kRingMask;
+  return mDequeValues[mDequeHead];
+}
+
+inline float LimiterDetector::FollowPeak(float maximum) {
+  if (maximum >= mPeakFollower) {
+    mPeakFollower = maximum;
+  } else {
+    mPeakFollower = maximum + (mPeakFollower - maximum) * mPeakFollowerRelease;
+    if (mPeakFollower < kSnapToZeroDb) mPeakFollower = 0.0f;
+  }
+  return mPeakFollower;
+}
+
+inline float LimiterDetector::MovingAverage(float value) {
+  const float old = mAverageRing[(mAverageIndex - mAverageLength) & kRingMask];
+  mAverageSum += static_cast<double>(value) - static_cast<double>(old);
+  mAverageNonZero += (value != 0.0f ? 1 : 0) - (old != 0.0f ? 1 : 0);
+  mAverageRing[mAverageIndex] = value;
+  mAverageIndex = (mAverageIndex + 1) & kRingMask;
+  // Once the window holds only zeros, rounding residue must not linger as a reduction.
+  if (mAverageNonZero == 0) mAverageSum = 0.0;
+  return static_cast<float>(std::max(0.0, mAverageSum / mAverageLength));
+}
+
+inline float LimiterDetector::SlowEnvelope(float over) {
+  if (over >= mSlowHeld) {
+    mSlowHeld = over;
+    mSlowHold = mSlowHoldLength;
+  } else if (mSlowHold > 0) {
+    --mSlowHold;
+    over = mSlowHeld;
+  } else {
+    mSlowHeld = over;
+  }
+  const float knee = std::max(0.0f, over - kSlowKneeDb);
+  if (knee > mSlowEnvelope) {
+    // Two cascaded one-pole stages; the second never falls while attacking.
+    mSlowStage += (knee - mSlowStage) * mSlowAttack;
+    mSlowEnvelope += (std::max(mSlowEnvelope, mSlowStage) - mSlowEnvelope) * mSlowAttack;
+  } else if (mSlowEnvelope > 0.0f) {
+    // Falls by 16 S/(2 + S) dB per second at level S: near 16 dB/s when deep, exponential when shallow.
+    mSlowEnvelope -= mSlowEnvelope * mSlowReleaseRate / (kSlowReleaseShapeDb + mSlowEnvelope);
+    if (std::max(kSnapToZeroDb, knee) > mSlowEnvelope) mSlowEnvelope = knee;
+    mSlowStage = std::min(mSlowStage, mSlowEnvelope);
+  }
+  return mSlowEnvelope;
+}

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "src/dsp/guarded_inputs.h"
 #include "src/dsp/input_guard.h"
 #include "src/dsp/rounding.h"
 
@@ -119,7 +120,7 @@ void LimiterProcessor::UpdateLevels() {
   mDetectThreshold = mCeilingGain * kDetectMargin;
 }
 
-void LimiterProcessor::Glide() {
+DSP_INLINE void LimiterProcessor::Glide() {
   const double thresholdDb = mSettings.thresholdDb;
   const double ceilingDb = mSettings.ceilingDb;
   if (mSmoothedThresholdDb == thresholdDb && mSmoothedCeilingDb == ceilingDb) return;
@@ -130,7 +131,7 @@ void LimiterProcessor::Glide() {
   UpdateLevels();
 }
 
-void LimiterProcessor::AdvanceFade() {
+DSP_INLINE void LimiterProcessor::AdvanceFade() {
   if (mReconfigurePending) {
     mFadeGain -= mFadeStep;
     if (mFadeGain <= 0.0f) {
@@ -161,7 +162,7 @@ void LimiterProcessor::FinishRun(int channels, int frames) {
   for (int c = 0; c < channels; ++c) mInputHistory[c].PushRun(mRunInput[c] + kRunPast, frames);
 }
 
-LimiterProcessor::FrameStart LimiterProcessor::StartFrame(int channels, int frame) {
+DSP_INLINE LimiterProcessor::FrameStart LimiterProcessor::StartFrame(int channels, int frame) {
   Glide();
   AdvanceFade();
   mRingIndex = (mRingIndex + 1) & kRingMask;
@@ -176,12 +177,13 @@ LimiterProcessor::FrameStart LimiterProcessor::StartFrame(int channels, int fram
   return {mRingIndex, samplePeak, warmup};
 }
 
-float LimiterProcessor::Over(float level) const {
+DSP_INLINE float LimiterProcessor::Over(float level) const {
   const float driven = level * mDrive;
   return driven > mDetectThreshold ? GainToDb(driven / mDetectThreshold) : 0.0f;
 }
 
-float LimiterProcessor::Reduction(const FrameStart& start, int channels, int frame, const float* truePeakLevels) {
+DSP_INLINE float LimiterProcessor::Reduction(const FrameStart& start, int channels, int frame,
+                                             const float* truePeakLevels) {
   if (mActiveDelay == 0) return mDetector.ProcessUndelayed(Over(start.samplePeak));
   float level = start.samplePeak;
   if (mActiveTruePeak) {
@@ -305,27 +307,6 @@ namespace {
 
 using namespace dsp_simd;
 
-// GuardedInput on each lane.
-template <class D>
-DSP_INLINE D Usable(const D& in) {
-  return Select(Magnitude(in) <= kLargestInputMagnitude, in, D{});
-}
-
-// out[i] = in[i] as the Limiter reads it.
-template <class V>
-DSP_INLINE void ReadInputs(const double* in, float* out, int count) {
-  using D = DoubleOf<V>;
-  constexpr int kHalf = kLanes<V> / 2;
-  int i = 0;
-  for (; i + kLanes<V> <= count; i += kLanes<V>) {
-    D low, high;
-    std::memcpy(&low, in + i, sizeof low);
-    std::memcpy(&high, in + i + kHalf, sizeof high);
-    Store(out + i, JoinToFloat(Usable(low), Usable(high)));
-  }
-  for (; i < count; ++i) out[i] = static_cast<float>(GuardedInput(in[i]));
-}
-
 // out[i] (and dry[i], when given) = in[i]; returns the largest |in[i]| and peak.
 template <class V>
 DSP_INLINE float WriteOutputs(const float* in, double* out, double* dry, int count, float peak) {
@@ -374,7 +355,7 @@ void LimiterProcessor::PassDelayLine(const double* const* inputs, double* const*
     float* ring = mDelayRing[c];
     RunOnPath(mPath, [&]<class V>() DSP_LOOP {
       ForRingPieces(write, frames, [&](int at, int offset, int length) DSP_LOOP {
-        ReadInputs<V>(inputs[c] + first + offset, ring + at, length);
+        dsp_inputs::ReadGuarded<V>(inputs[c] + first + offset, ring + at, length);
       });
       ForRingPieces(read, frames, [&](int at, int offset, int length) DSP_LOOP {
         double* dry = dryOutputs != nullptr ? dryOutputs[c] + first + offset : nullptr;

@@ -158,6 +158,16 @@ DSP_INLINE V GatherAt(const float* base, const std::int32_t* index) {
   }
 }
 
+// The processor's permutes of eight or sixteen floats by lane indices: lane i of the result is lane
+// index[i] of v (of a followed by b), only the low three (four) bits of the index taken.
+__attribute__((target("avx2"))) inline Float8 HardwarePermute(const Float8& v, const Int8& index) {
+  return __builtin_ia32_permvarsf256(v, index);
+}
+__attribute__((target("avx512f"))) inline Float16 HardwarePermute(const Float16& a, const Float16& b,
+                                                                   const Int16& index) {
+  return __builtin_ia32_vpermt2varps512_mask(index, a, b, 0xffff);
+}
+
 // Lane i is p[i / 4]: each of the first lanes / 4 values four times. Reads a whole vector from p.
 template <class V>
 DSP_INLINE V RepeatEachFourTimes(const float* p) {
@@ -222,17 +232,51 @@ DSP_INLINE bool AllSet(const M& mask) {
     return AndOfLanes(Select(mask, IntOf<V>{} + 1, IntOf<V>{})) != 0;
 }
 
+// The processor's maximum: x where x > y, else y (y also where either is NaN, and for two zeros).
+DSP_INLINE Float4 HardwareMax(const Float4& x, const Float4& y) { return __builtin_ia32_maxps(x, y); }
+__attribute__((target("avx"))) inline Float8 HardwareMax(const Float8& x, const Float8& y) {
+  return __builtin_ia32_maxps256(x, y);
+}
+__attribute__((target("avx512f"))) inline Float16 HardwareMax(const Float16& x, const Float16& y) {
+  return __builtin_ia32_maxps512_mask(x, y, Float16{}, 0xffff, 4);
+}
+
 // std::max(a, b) lane by lane: the first argument unless the second is larger, so a NaN in the
-// first stays.
+// first stays. That is the processor's maximum with the arguments swapped, in one instruction.
 template <class V>
 DSP_INLINE V Max(const V& a, const V& b) {
-  return Select(a < b, b, a);
+  if constexpr (kLanes<V> == 1)
+    return a < b ? b : a;
+  else
+    return HardwareMax(b, a);
 }
 
 // v < 0 ? -v : v, lane by lane (so -0 and NaN stay as they are).
 template <class V>
 DSP_INLINE V Magnitude(const V& v) {
   return Select(v < 0, -v, v);
+}
+
+// Lane i is base[index[i]], the indices read from memory, for indices that do not decrease and lie
+// within 2 * lanes of the first (fewer lanes apart than that, on the paths of 8 and 16): then two
+// whole vectors from base[index[0]] on, permuted, take the place of a gather, which the processor
+// runs several times slower. base[index[0] .. index[0] + 2 * lanes - 1] must be readable; indices
+// spread wider are gathered.
+template <class V>
+DSP_INLINE V GatherNear(const float* base, const std::int32_t* index) {
+  constexpr int L = kLanes<V>;
+  if constexpr (L == 8 || L == 16) {
+    const std::int32_t first = index[0];
+    if (index[L - 1] - first >= 2 * L) return GatherAt<V>(base, index);
+    const IntOf<V> offset = Load<IntOf<V>>(index) - first;
+    const V low = Load<V>(base + first), high = Load<V>(base + first + L);
+    if constexpr (L == 8)
+      return Select(offset >= 8, HardwarePermute(high, offset), HardwarePermute(low, offset));
+    else
+      return HardwarePermute(low, high, offset);
+  } else {
+    return GatherAt<V>(base, index);
+  }
 }
 
 // ---- Shuffles and conversions ------------------------------------------------------------------
@@ -271,6 +315,13 @@ DSP_INLINE V ToFloat(const IntOf<V>& v) {
     return __builtin_convertvector(v, V);
 }
 
+// Half a vector of floats widened to double (exactly), in the processor's one conversion: GCC 12
+// takes the generic conversion of four floats through memory.
+__attribute__((target("avx"))) inline Double4 HardwareToDouble(const Float4& v) { return __builtin_ia32_cvtps2pd256(v); }
+__attribute__((target("avx512f"))) inline Double8 HardwareToDouble(const Float8& v) {
+  return __builtin_ia32_cvtps2pd512_mask(v, Double8{}, 0xff, 4);
+}
+
 // The low and the high half of the lanes, widened to double (exactly).
 DSP_INLINE Double2 LowToDouble(const Float4& v) {
   return __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1), Double2);
@@ -278,17 +329,13 @@ DSP_INLINE Double2 LowToDouble(const Float4& v) {
 DSP_INLINE Double2 HighToDouble(const Float4& v) {
   return __builtin_convertvector(__builtin_shufflevector(v, v, 2, 3), Double2);
 }
-DSP_INLINE Double4 LowToDouble(const Float8& v) {
-  return __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1, 2, 3), Double4);
-}
-DSP_INLINE Double4 HighToDouble(const Float8& v) {
-  return __builtin_convertvector(__builtin_shufflevector(v, v, 4, 5, 6, 7), Double4);
-}
+DSP_INLINE Double4 LowToDouble(const Float8& v) { return HardwareToDouble(__builtin_shufflevector(v, v, 0, 1, 2, 3)); }
+DSP_INLINE Double4 HighToDouble(const Float8& v) { return HardwareToDouble(__builtin_shufflevector(v, v, 4, 5, 6, 7)); }
 DSP_INLINE Double8 LowToDouble(const Float16& v) {
-  return __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7), Double8);
+  return HardwareToDouble(__builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7));
 }
 DSP_INLINE Double8 HighToDouble(const Float16& v) {
-  return __builtin_convertvector(__builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15), Double8);
+  return HardwareToDouble(__builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15));
 }
 
 // The inverse: two halves rounded to float (to nearest, as a scalar conversion) and joined.

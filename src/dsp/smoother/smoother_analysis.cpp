@@ -81,8 +81,9 @@ DSP_INLINE V Reference(const SmootherNeighbourhood<Bins>& bounds, const float* p
   const I leftStart = Load<I>(bounds.leftStart + k), leftEnd = Load<I>(bounds.leftEnd + k);
   const I rightStart = Load<I>(bounds.rightStart + k), rightEnd = Load<I>(bounds.rightEnd + k);
   const I leftCount = leftEnd - leftStart, rightCount = rightEnd - rightStart;
-  const V leftSum = GatherAt<V>(prefix, bounds.leftEnd + k) - GatherAt<V>(prefix, bounds.leftStart + k);
-  const V rightSum = GatherAt<V>(prefix, bounds.rightEnd + k) - GatherAt<V>(prefix, bounds.rightStart + k);
+  // The bounds do not decrease from bin to bin and grow by less than two a bin.
+  const V leftSum = GatherNear<V>(prefix, bounds.leftEnd + k) - GatherNear<V>(prefix, bounds.leftStart + k);
+  const V rightSum = GatherNear<V>(prefix, bounds.rightEnd + k) - GatherNear<V>(prefix, bounds.rightStart + k);
   // An empty flank divides 0 by 0 here; the quotient is not used.
   const V left = Select(leftCount != 0, leftSum / ToFloat<V>(leftCount), Broadcast<V>(kEmptyFlankMean));
   const V right = Select(rightCount != 0, rightSum / ToFloat<V>(rightCount), Broadcast<V>(kEmptyFlankMean));

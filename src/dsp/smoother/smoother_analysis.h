@@ -3,7 +3,9 @@
 // and a short (512-point) analysis, and the per-bin cut that follows from how far each bin stands
 // above its neighbourhood. Runs on the audio thread.
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "src/dsp/fft/real_fft.h"
 #include "src/dsp/simd/simd_path.h"
@@ -18,6 +20,14 @@ class SmootherAnalysis {
   void Push(float average) {
     mMonoRing[mRingPos] = average;
     mRingPos = (mRingPos + 1) % kSmootherLongSize;
+  }
+
+  // Appends `count` samples (at most the ring's length) in order.
+  void PushRun(const float* averages, int count) {
+    const std::size_t first = std::min<std::size_t>(static_cast<std::size_t>(count), kSmootherLongSize - mRingPos);
+    std::memcpy(mMonoRing + mRingPos, averages, sizeof(float) * first);
+    std::memcpy(mMonoRing, averages + first, sizeof(float) * (static_cast<std::size_t>(count) - first));
+    mRingPos = (mRingPos + static_cast<std::size_t>(count)) % kSmootherLongSize;
   }
 
   // Levels in dB of the last 2048 and the last 512 samples, Hann-windowed.
@@ -44,10 +54,12 @@ class SmootherAnalysis {
   DSP_ALIGNED float mLevel512[kSmootherShortBins] = {};
   // Padded: the cut computation reads it a whole vector at a time from any bin.
   DSP_ALIGNED float mExcess512[kSmootherShortBins + 16] = {};
+  // The prefix sums are padded: the reference reads two whole vectors from a bound on.
+  static constexpr int kPrefixPadding = 32;
   DSP_ALIGNED float mEnvelope512[kSmootherShortBins] = {};
-  DSP_ALIGNED float mPrefix512[kSmootherShortBins + 1] = {};
+  DSP_ALIGNED float mPrefix512[kSmootherShortBins + 1 + kPrefixPadding] = {};
   DSP_ALIGNED float mEnvelope2048[kSmootherBins] = {};
-  DSP_ALIGNED float mPrefix2048[kSmootherBins + 1] = {};
+  DSP_ALIGNED float mPrefix2048[kSmootherBins + 1 + kPrefixPadding] = {};
   DSP_ALIGNED float mExcess[kSmootherBins] = {};
   DSP_ALIGNED float mCut[kSmootherBins] = {};
 };

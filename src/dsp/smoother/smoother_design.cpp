@@ -27,14 +27,36 @@ DSP_INLINE V SmoothCut(const float* cut, int k, int r) {
   return sum / static_cast<float>((r + 1) * (r + 1));
 }
 
+// The same for a radius known to the compiler, which then unrolls the sum with its weights: the
+// radii the tables hold (2 to 4).
+template <class V, int R>
+DSP_INLINE V SmoothCutOfRadius(const float* cut, int k) {
+  V sum = Broadcast<V>(0.0f);
+#pragma GCC unroll 9
+  for (int j = -R; j <= R; ++j) sum = sum + static_cast<float>(R + 1 - (j < 0 ? -j : j)) * Load<V>(cut + k + j);
+  return sum / static_cast<float>((R + 1) * (R + 1));
+}
+
+template <class V>
+DSP_INLINE V SmoothCutInterior(const float* cut, int k, int r) {
+  switch (r) {
+    case 2:
+      return SmoothCutOfRadius<V, 2>(cut, k);
+    case 3:
+      return SmoothCutOfRadius<V, 3>(cut, k);
+    case 4:
+      return SmoothCutOfRadius<V, 4>(cut, k);
+    default:
+      return SmoothCut<V, false>(cut, k, r);
+  }
+}
+
 // The lanes at k share one radius and reach no end of the table.
 template <class V>
 DSP_INLINE bool InteriorWithOneRadius(const std::int32_t* smoothRadius, int k) {
   const int r = smoothRadius[k];
   if (k - r < 0 || k + kLanes<V> - 1 + r >= kSmootherBins) return false;
-  for (int lane = 1; lane < kLanes<V>; ++lane)
-    if (smoothRadius[k + lane] != r) return false;
-  return true;
+  return AllSet<V>(Load<IntOf<V>>(smoothRadius + k) == r);
 }
 
 // The complex spectrum of the minimum-phase filter at the bins at k, in place: magnitude e^re,
@@ -63,7 +85,7 @@ void SmootherFilterDesign::Design(const float* cut, const std::int32_t* smoothRa
   RunOnPath(mPath, [&]<class V>() DSP_LOOP {
     for (int k = 0; k < kSmootherBins;) {
       if (InteriorWithOneRadius<V>(smoothRadius, k)) {
-        Store(mSmoothedCut + k, SmoothCut<V, false>(cut, k, smoothRadius[k]));
+        Store(mSmoothedCut + k, SmoothCutInterior<V>(cut, k, smoothRadius[k]));
         k += kLanes<V>;
       } else {
         mSmoothedCut[k] = SmoothCut<float, true>(cut, k, smoothRadius[k]);

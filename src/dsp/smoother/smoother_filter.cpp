@@ -1,6 +1,7 @@
 #include "src/dsp/smoother/smoother_filter.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -64,6 +65,37 @@ DSP_INLINE void SumRunOf(int kernelCount, int channels, const float* const* kern
     channels == 1 ? SumRun<V, 2, 1>(kernels, windows, frames, out) : SumRun<V, 2, 2>(kernels, windows, frames, out);
 }
 
+// The output of the frames at j (one, or a vector of them): the current kernel's sum, faded from
+// the previous kernel's by the weight while fading, the dry sample where that is not finite. The
+// sums of an identity kernel are the dry samples themselves.
+template <class W>
+DSP_INLINE W OutputAt(const float* dry, const float* current, const float* previous, bool fading, float fadeStart,
+                      int j) {
+  const W x = Load<W>(dry + j);
+  W y = Load<W>(current + j);
+  if (fading) {
+    const W e = Load<W>(previous + j);
+    const W weight = (fadeStart + ToFloat<W>(Iota<W>(j))) / static_cast<float>(SmootherFilter::kFadeLength);
+    y = (y - e) * weight + e;
+  }
+  return Select(Magnitude(y) <= FLT_MAX, y, x);  // false for NaN and infinity
+}
+
+// out[j] for the frames from `from` to `to` (in double precision).
+template <class V>
+DSP_INLINE void WriteOutputs(const float* dry, const float* current, const float* previous, bool fading,
+                             float fadeStart, int from, int to, double* out) {
+  constexpr int kHalf = kLanes<V> / 2;
+  int j = from;
+  for (; j + kLanes<V> <= to; j += kLanes<V>) {
+    const V y = OutputAt<V>(dry, current, previous, fading, fadeStart, j);
+    const auto low = LowToDouble(y), high = HighToDouble(y);
+    std::memcpy(out + j, &low, sizeof low);
+    std::memcpy(out + j + kHalf, &high, sizeof high);
+  }
+  for (; j < to; ++j) out[j] = static_cast<double>(OutputAt<float>(dry, current, previous, fading, fadeStart, j));
+}
+
 }  // namespace
 
 SmootherFilter::SmootherFilter(SimdPath path) : mHistory{}, mKernel{}, mPrevKernel{}, mPath(path) {}
@@ -92,16 +124,13 @@ float* SmootherFilter::BeginKernelSwap() {
 }
 
 void SmootherFilter::Render(int channels, int frames, double* const* outputs, int offset) {
-  // The fade weight of each frame: 0, 1/128, ..., 127/128 from the swap sample on.
-  bool fading[kMaxRun];
-  float weight[kMaxRun];
-  bool anyFade = false;
-  for (int j = 0; j < frames; ++j) {
-    fading[j] = mFadePos < kFadeLength;
-    weight[j] = static_cast<float>(mFadePos) / static_cast<float>(kFadeLength);
-    if (fading[j]) ++mFadePos;
-    anyFade = anyFade || fading[j];
-  }
+  // The first frames of the run fade, with the weights 0, 1/128, ..., 127/128 from the swap sample
+  // on (the fade position, and then one more each frame).
+  const int fadeFrames =
+      static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(frames), kFadeLength - mFadePos));
+  const float fadeStart = static_cast<float>(mFadePos);
+  mFadePos += static_cast<std::size_t>(fadeFrames);
+  const bool anyFade = fadeFrames > 0;
 
   const float* kernels[2] = {};
   int kernelCount = 0;
@@ -119,17 +148,13 @@ void SmootherFilter::Render(int channels, int frames, double* const* outputs, in
 
   for (int ch = 0; ch < channels; ++ch) {
     const float* dry = mHistory[ch] + mHistoryPos;
+    const float* currentSums = current >= 0 ? sums.sum[current][ch] : dry;
+    const float* previousSums = previous >= 0 ? sums.sum[previous][ch] : dry;
     double* out = outputs[ch] + offset;
-    for (int j = 0; j < frames; ++j) {
-      const float x = dry[j];
-      float y = current >= 0 ? sums.sum[current][ch][j] : x;
-      if (fading[j]) {
-        const float e = previous >= 0 ? sums.sum[previous][ch][j] : x;
-        y = (y - e) * weight[j] + e;
-      }
-      if (!std::isfinite(y)) y = x;
-      out[j] = static_cast<double>(y);
-    }
+    RunOnPath(mPath, [&]<class V>() DSP_LOOP {
+      WriteOutputs<V>(dry, currentSums, previousSums, true, fadeStart, 0, fadeFrames, out);
+      WriteOutputs<V>(dry, currentSums, previousSums, false, fadeStart, fadeFrames, frames, out);
+    });
   }
   mHistoryPos += static_cast<std::size_t>(frames);
 }

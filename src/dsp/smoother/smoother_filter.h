@@ -22,9 +22,10 @@ class SmootherFilter {
   // Silence in the history, the identity in both kernels, no fade.
   void Reset();
 
-  // Opens a run; Store then takes frames 0..kMaxRun-1 of it.
+  // Opens a run; Store then takes frames 0..kMaxRun-1 of it, or they are written from RunInput on.
   void BeginRun();
   void Store(int channel, int frame, float sample) { mHistory[channel][mHistoryPos + frame] = sample; }
+  float* RunInput(int channel) { return mHistory[channel] + mHistoryPos; }
 
   // Writes the output of the run's first `frames` frames for `channels` channels (1 or 2) to
   // outputs[ch][offset ...], advances the fade and closes the run. Each output is the kernel's

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "src/dsp/input_guard.h"
+#include "src/dsp/guarded_inputs.h"
 
 namespace {
 
@@ -16,6 +16,17 @@ constexpr int kShortMinInnerBins = 2;
 
 bool SameNodes(const SmootherSettings& a, const SmootherSettings& b) {
   return std::equal(std::begin(a.nodes), std::end(a.nodes), std::begin(b.nodes));
+}
+
+using namespace dsp_simd;
+
+// The channel average of frame f (or of the frames from f on): the channels added to 0 in order,
+// times gain.
+template <class W>
+DSP_INLINE W AverageAt(const float* const* samples, int channels, float gain, int f) {
+  W sum = Broadcast<W>(0.0f);
+  for (int ch = 0; ch < channels; ++ch) sum = sum + Load<W>(samples[ch] + f);
+  return sum * gain;
 }
 
 }  // namespace
@@ -81,15 +92,24 @@ void SmootherProcessor::ProcessBlock(const double* const* inputs, double* const*
     const int untilSwap = toSwap == 0 ? kSmootherHop : static_cast<int>(toSwap);
     const int run = std::min({frames - i, untilSwap, SmootherFilter::kMaxRun});
     mFilter.BeginRun();
-    for (int j = 0; j < run; ++j) {
-      float sum = 0.0f;
-      for (int ch = 0; ch < n; ++ch) {
-        const float x = static_cast<float>(GuardedInput(inputs[ch][i + j]));
-        mFilter.Store(ch, j, x);
-        sum += x;
-      }
-      mAnalysis.Push(sum * g);
+    float* samples[SmootherFilter::kMaxChannels] = {};
+    for (int ch = 0; ch < n; ++ch) samples[ch] = mFilter.RunInput(ch);
+    float average[SmootherFilter::kMaxRun];
+    RunOnPath(mPath, [&]<class V>() DSP_LOOP {
+      for (int ch = 0; ch < n; ++ch) dsp_inputs::ReadGuarded<V>(inputs[ch] + i, samples[ch], run);
+      int f = 0;
+      for (; f + kLanes<V> <= run; f += kLanes<V>) Store(average + f, AverageAt<V>(samples, n, g, f));
+      for (; f < run; ++f) average[f] = AverageAt<float>(samples, n, g, f);
+    });
+    // Only the hop positions 32, 64, 96 and 128 can start a step: the frames before the next one
+    // only join the ring.
+    for (int j = 0; j < run;) {
+      const std::uint64_t nextStep = (mHopPos / kStepSpacing + 1) * kStepSpacing;
+      const int pushed = std::min(run - j, static_cast<int>(nextStep - mHopPos));
+      mAnalysis.PushRun(average + j, pushed);
+      mHopPos += static_cast<std::uint64_t>(pushed - 1);
       AdvanceHop();
+      j += pushed;
     }
     mFilter.Render(n, run, outputs, i);
     i += run;

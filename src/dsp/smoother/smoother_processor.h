@@ -50,6 +50,7 @@ class SmootherProcessor {
   static constexpr std::uint64_t kCutsAt = 32;
   static constexpr std::uint64_t kDesignAt = 64;
   static constexpr std::uint64_t kSwapAt = 96;
+  static constexpr std::uint64_t kStepSpacing = 32;  // every step stands at a multiple of it
   static constexpr float kMinDesignCutDb = 0.01f;  // below this largest cut the kernel is the identity
 
   void BuildNodeCurves();
@@ -69,6 +70,7 @@ class SmootherProcessor {
   SmootherAnalysis mAnalysis;
   SmootherFilterDesign mDesign;
   SmootherFilter mFilter;
+  SimdPath mPath = DefaultSimdPath();  // of the input loops; the sections take theirs too
   std::uint64_t mHopPos = 0;  // samples since the last analysis, 0..127
   std::int32_t mStage = 0;    // 0 waiting for the analysis, 1 analysed, 2 cuts computed, 3 designed
   bool mSkipDesign = true;    // the last design step found no cut

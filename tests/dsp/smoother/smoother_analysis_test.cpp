@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -124,6 +127,35 @@ TEST(SmootherAnalysis, ToneStandsAboveItsNeighbourhood) {
         ASSERT_LT(analysis->Excess()[k], analysis->Excess()[c.bin] - 20.0f) << k;
       }
   }
+}
+
+// The ring filled a run at a time, runs of several lengths crossing its end, holds what it holds
+// when filled one sample at a time: the spectra and the excesses are the same to the bit.
+TEST(SmootherAnalysis, RunsJoinTheRingAsSingleSamplesDo) {
+  auto rate = std::make_unique<SmootherRateTables>();
+  auto shape = std::make_unique<SmootherSettingsTables>();
+  rate->Build(48000.0f);
+  BuildNeighbourhood(0.6f, 48000.0f, 6, shape->longBounds);
+  BuildNeighbourhood(0.6f, 48000.0f, 2, shape->shortBounds);
+  auto single = std::make_unique<SmootherAnalysis>();
+  auto runs = std::make_unique<SmootherAnalysis>();
+  single->Reset();
+  runs->Reset();
+  constexpr int kSamples = 3 * kSmootherLongSize + 111;
+  std::vector<float> x(kSamples);
+  for (int i = 0; i < kSamples; ++i) x[i] = static_cast<float>(std::sin(0.37 * i) + 0.5 * std::sin(0.011 * i * i));
+  for (float v : x) single->Push(v);
+  const int kRunLengths[] = {1, 32, 7, 64, 2048, 29};
+  for (int i = 0, r = 0; i < kSamples; ++r) {
+    const int n = std::min(kRunLengths[r % std::size(kRunLengths)], kSamples - i);
+    runs->PushRun(x.data() + i, n);
+    i += n;
+  }
+  for (SmootherAnalysis* a : {single.get(), runs.get()}) {
+    a->UpdateSpectra(*rate);
+    a->ComputeCuts(*rate, *shape, 1.0f);
+  }
+  for (int k = 0; k < kSmootherBins; ++k) ASSERT_EQ(runs->Excess()[k], single->Excess()[k]) << k;
 }
 
 }  // namespace
