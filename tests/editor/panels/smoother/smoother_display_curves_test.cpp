@@ -18,15 +18,6 @@ const IColor kSpectrumLine{97, 250, 250, 250};
 const IColor kReductionFill{72, 250, 250, 250};
 const IColor kReductionLine{209, 250, 250, 250};
 
-SmootherAnalyzerReading Constant(float spectrumDb, float attenuationDb = 0.0f) {
-  SmootherAnalyzerReading r;
-  r.spectrum.fill(spectrumDb);
-  r.attenuation.fill(attenuationDb);
-  r.maxAttenuation = attenuationDb;
-  r.valid = true;
-  return r;
-}
-
 // The one area (closed: the two edge points and the 206 display points) and the one outline drawn
 // in these colours.
 void TakeAreaAndOutline(const std::vector<DrawCall>& calls, const IColor& fill, const IColor& line, LoggedPath& area,
@@ -52,12 +43,12 @@ TEST(SmootherDisplayPeakHold, RisesAtOnceAndFalls36DbASecondWhateverTheFrameRate
   const Case kCases[] = {{60.0, 17}, {30.0, 9}, {120.0, 34}};
   for (const Case& c : kCases) {
     DisplayFixture f;
-    f.reading = Constant(6.0f);
+    f.reading = ConstantReading(6.0f);
     for (int frame = 0; frame < 3; ++frame, f.now += 1.0 / c.framesPerSecond) {
       f.Frame();
       for (float level : f.display->GetHeldSpectrum()) ASSERT_EQ(level, 6.0f);
     }
-    f.reading = Constant(-4.0f);
+    f.reading = ConstantReading(-4.0f);
     for (int frame = 1; frame <= c.meetsAtFrame; ++frame) {
       f.Frame();
       f.now += 1.0 / c.framesPerSecond;
@@ -77,9 +68,9 @@ TEST(SmootherDisplayPeakHold, RisesAtOnceAndFalls36DbASecondWhateverTheFrameRate
 
 TEST(SmootherDisplayPeakHold, StallsFallAtMostAQuarterSecondAndInvalidReadingsDropToTheFloor) {
   DisplayFixture f;
-  f.reading = Constant(10.0f);
+  f.reading = ConstantReading(10.0f);
   f.Frame();
-  f.reading = Constant(-20.0f);
+  f.reading = ConstantReading(-20.0f);
   f.now += 5.0;  // the editor stalled (a modal loop elsewhere): a quarter second of fall at most
   f.Frame();
   EXPECT_NEAR(f.display->GetHeldSpectrum()[0], 10.0 - 9.0, 1e-4);
@@ -97,7 +88,7 @@ TEST(SmootherDisplayPeakHold, StallsFallAtMostAQuarterSecondAndInvalidReadingsDr
 
 TEST(SmootherDisplaySpectrum, AreaFromTheBottomThroughTheHeldPointsAndItsOutline) {
   DisplayFixture f;
-  f.reading = Constant(0.0f);
+  f.reading = ConstantReading(0.0f);
   f.reading.spectrum[50] = 15.0f;
   LoggedPath area, outline;
   ASSERT_NO_FATAL_FAILURE(TakeAreaAndOutline(f.Frame(), kSpectrumFill, kSpectrumLine, area, outline));
@@ -124,7 +115,7 @@ TEST(SmootherDisplayReduction, DrawnOnlyFromAVisibleCutAndOutlinedAroundIt) {
   const Case kCases[] = {{0.04f, false}, {0.05f, true}, {6.0f, true}};
   for (const Case& c : kCases) {
     DisplayFixture f;
-    f.reading = Constant(-10.0f, c.maxAttenuation);
+    f.reading = ConstantReading(-10.0f, c.maxAttenuation);
     const std::vector<DrawCall> calls = f.Frame();
     EXPECT_EQ(PathsIn(calls, kReductionFill).size(), c.drawn ? 1u : 0u) << c.maxAttenuation;
     EXPECT_EQ(PathsIn(calls, kReductionLine).size(), c.drawn ? 1u : 0u) << c.maxAttenuation;
@@ -133,7 +124,7 @@ TEST(SmootherDisplayReduction, DrawnOnlyFromAVisibleCutAndOutlinedAroundIt) {
   // 0.1 dB at bands 50 .. 60 only: the outline runs from point 49 to point 61, the area across the
   // whole width from the 0 dB line.
   DisplayFixture f;
-  f.reading = Constant(-10.0f);
+  f.reading = ConstantReading(-10.0f);
   for (int i = 50; i <= 60; ++i) f.reading.attenuation[static_cast<std::size_t>(i)] = 0.1f;
   f.reading.maxAttenuation = 0.1f;
   LoggedPath area, outline;
@@ -163,7 +154,7 @@ TEST(SmootherDisplayReduction, DrawnOnlyFromAVisibleCutAndOutlinedAroundIt) {
 TEST(SmootherDisplayDelta, ShowsOnlyWhatIsRemovedAndAsksOnlyWithAValidReading) {
   DisplayFixture f;
   f.deltaView = true;
-  f.reading = Constant(6.0f);
+  f.reading = ConstantReading(6.0f);
   f.reading.attenuation[80] = 6.0206f;  // a gain of one half: the removed half lies 6 dB down
   f.reading.maxAttenuation = 6.0206f;
   std::vector<DrawCall> calls = f.Frame();
@@ -243,7 +234,7 @@ TEST(SmootherDisplayBadInput, ReadingsNoHandOffGivesDrawFiniteAndKeepTheHoldFini
     for (bool delta : {false, true}) {
       DisplayFixture f;
       f.deltaView = delta;
-      f.reading = Constant(c.spectrum, c.attenuation);
+      f.reading = ConstantReading(c.spectrum, c.attenuation);
       const std::vector<DrawCall> calls = f.Frame();
       for (const DrawCall& call : calls)
         for (float v : call.args) ASSERT_TRUE(std::isfinite(v)) << c.spectrum << " " << c.attenuation << " delta " << delta;

@@ -28,6 +28,16 @@ inline const IColor kAccent{255, 255, 157, 46};
 inline const IText kFine{9.0f, {82, 250, 250, 250}, "Roboto-Regular", iplug::igraphics::EAlign::Near};
 inline const IText kTiny{8.0f, {255, 250, 250, 250}, "Roboto-Regular"};
 
+// A valid reading with every band at one level and one attenuation.
+inline SmootherAnalyzerReading ConstantReading(float spectrumDb, float attenuationDb = 0.0f) {
+  SmootherAnalyzerReading r;
+  r.spectrum.fill(spectrumDb);
+  r.attenuation.fill(attenuationDb);
+  r.maxAttenuation = attenuationDb;
+  r.valid = true;
+  return r;
+}
+
 // Node k's parameters, as the plug-in defines them: Freq 20 .. 20000 Hz (exponential), Threshold
 // 0 .. 12 dB, Q 0.3 .. 8 (exponential), On, and Depth 0 .. 100 % after the last node.
 class NodeParamsDelegate : public iplug::igraphics::test::RecordingDelegate {

@@ -10,20 +10,11 @@
 namespace smoother_panel::test {
 namespace {
 
-SmootherAnalyzerReading Steady(float spectrumDb, float attenuationDb) {
-  SmootherAnalyzerReading r;
-  r.spectrum.fill(spectrumDb);
-  r.attenuation.fill(attenuationDb);
-  r.maxAttenuation = attenuationDb;
-  r.valid = true;
-  return r;
-}
-
 // The display alone, the drawing log off (with it on every frame draws, for the log's sake).
 struct KeepingFixture : DisplayFixture {
   KeepingFixture() {
     g.EnableDrawLog(false);
-    reading = Steady(3.0f, 2.0f);
+    reading = ConstantReading(3.0f, 2.0f);
     g.DrawFrame();
   }
   // Whether a frame drew anything (and so sent anything to the window).
@@ -60,7 +51,7 @@ TEST(SmootherDisplayKeeping, AnUnchangedPictureDrawsNothingAndAnyChangeDrawsAgai
 
 TEST(SmootherDisplayKeeping, TheHeldCurveFallsOnWhileNothingElseMovesAndStopsWhereTheReadingIs) {
   KeepingFixture f;
-  f.reading = Steady(-20.0f, 2.0f);  // 23 dB below the held curve: 0.6 dB a frame for 39 frames
+  f.reading = ConstantReading(-20.0f, 2.0f);  // 23 dB below the held curve: 0.6 dB a frame for 39 frames
   int drawn = 0;
   for (int frame = 0; frame < 60; ++frame) drawn += f.Drew() ? 1 : 0;
   EXPECT_GE(drawn, 38);
