@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -413,9 +413,15 @@ TEST(UpdateCheckDefaultsTest, MakerFolderAndClock) {
   // The folder in which the test harness puts its "updates-off" marker.
   EXPECT_EQ(GetMakerDataFolder(ulvaren::testing::DataFolder().string()), ulvaren::testing::MakerFolder());
 
-  const std::int64_t before = std::time(nullptr);
+  // Read against the same clock: time() answers from the kernel's coarse clock, which may still
+  // show the previous second when the fine clock has passed it.
+  const auto wall_seconds = [] {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  };
+  const std::int64_t before = wall_seconds();
   const std::int64_t now = NowSeconds();
-  const std::int64_t after = std::time(nullptr);
+  const std::int64_t after = wall_seconds();
   EXPECT_LE(before, now);
   EXPECT_LE(now, after);
   EXPECT_TRUE(DefaultMayCheck());
