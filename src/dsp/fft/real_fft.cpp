@@ -90,6 +90,19 @@ struct PairTwiddles {
   DSP_INLINE void operator()(int k, V& wr, V& wi) const { wr = r[k], wi = i[k]; }
 };
 
+// The same three twiddles loaded where each is first used, for a pass of one group, where each is
+// used once: loading all six first would only hold more registers (the inverse's interleaving
+// needs some of its own).
+template <class V>
+struct TwiddlesAtUse {
+  const float* cos;
+  const float* sin;
+  int offset[3];
+  DSP_INLINE void operator()(int k, V& wr, V& wi) const {
+    wr = Load<V>(cos + offset[k]), wi = Load<V>(sin + offset[k]);
+  }
+};
+
 // Spans s and 2s on the vectors at a, a + s', a + 2s' and a + 3s' (s' = stride, s in floats), in
 // place.
 template <class V, class Twiddle, class Out>
@@ -193,43 +206,60 @@ DSP_INLINE void LoadColumns(const float* input, const Twiddles& t, float* re, fl
   }
 }
 
+// c * (+0), exactly, for each finite c: a zero with the sign of c.
+template <class V>
+DSP_INLINE V ZeroWithSignOf(const V& c) {
+  return BitCast<V>(BitCast<IntOf<V>>(c) & static_cast<std::int32_t>(0x80000000u));
+}
+
 // Bins k .. k + lanes - 1 of the packed spectrum that the inverse transforms (bins M - k downwards
 // are read reversed; bin 0 has no imaginary parts). With e = -r and h = -s, the terms of the
 // packing, m = (b - e) / 2, z = (a + d) / 2 - (h l + c m) and c l - h m + (b + e) / 2, are
 // written without the negations, which leaves every rounding as it is. FromBinZero: k is 0, whose
-// lane 0 pairs bins 0 and M, both without imaginary parts.
-template <class V, bool FromBinZero>
+// lane 0 pairs bins 0 and M, both without imaginary parts. RealSpectrum: every imaginary part is
+// +0, so m is +0 and (b - r) / 2 is +0; c m and s m are then zeros with the signs of c and s, and
+// the sums keep their additions of those zeros (a zero added can change the sign of a zero).
+template <class V, bool FromBinZero, bool RealSpectrum>
 DSP_INLINE void PackedBins(const float* inRe, const float* inIm, const float* cosTable, const float* sinTable, int m,
                            int k, V& zr, V& zi) {
   const int mirror = m - k - (kLanes<V> - 1);
   const V a = Load<V>(inRe + k), d = Reverse(Load<V>(inRe + mirror));
-  V b = Load<V>(inIm + k), r = Reverse(Load<V>(inIm + mirror));
-  if constexpr (FromBinZero) b[0] = r[0] = 0.0f;
   const V c = Load<V>(cosTable + k), s = Load<V>(sinTable + k);
   const V l = (a - d) * 0.5f;
-  const V mm = (b + r) * 0.5f;
-  zr = (a + d) * 0.5f - (c * mm - s * l);
-  zi = (c * l + s * mm) + (b - r) * 0.5f;
+  if constexpr (RealSpectrum) {
+    zr = (a + d) * 0.5f - (ZeroWithSignOf(c) - s * l);
+    zi = (c * l + ZeroWithSignOf(s)) + Broadcast<V>(0.0f);
+  } else {
+    V b = Load<V>(inIm + k), r = Reverse(Load<V>(inIm + mirror));
+    if constexpr (FromBinZero) b[0] = r[0] = 0.0f;
+    const V mm = (b + r) * 0.5f;
+    zr = (a + d) * 0.5f - (c * mm - s * l);
+    zi = (c * l + s * mm) + (b - r) * 0.5f;
+  }
 }
 
-// The inverse transform's packing, the spectrum of the even and the odd samples combined, in
-// bit-reversed order onto the columns, with spans 1 and 2.
-template <class V, int M>
+// The inverse transform's packing, the spectrum of the even and the odd samples combined: first
+// in bin order into packedRe and packedIm (a loop of its own, whose few live values stay in the
+// registers), then in bit-reversed order onto the columns, with spans 1 and 2.
+template <class V, int M, bool RealSpectrum>
 DSP_INLINE void PackColumns(const float* inRe, const float* inIm, const float* cosTable, const float* sinTable,
-                            const Twiddles& t, float* re, float* im) {
+                            const Twiddles& t, float* packedRe, float* packedIm, float* re, float* im) {
   constexpr int L = kLanes<V>, Q = M / L;
-  // Group 0 alone holds bin 0 (in its column 0), so the loop over the others has no test for it.
-  const auto group = [&]<bool FirstGroup>(int g) DSP_LOOP {
+  // Bin 0 (its vector) pairs bins 0 and M, so the loop over the others has no test for it.
+  V zr, zi;
+  PackedBins<V, true, RealSpectrum>(inRe, inIm, cosTable, sinTable, M, 0, zr, zi);
+  Store(packedRe, zr), Store(packedIm, zi);
+  for (int k = L; k < M; k += L) {
+    PackedBins<V, false, RealSpectrum>(inRe, inIm, cosTable, sinTable, M, k, zr, zi);
+    Store(packedRe + k, zr), Store(packedIm + k, zi);
+  }
+  for (int g = 0; g < Q / 4; ++g) {
     const auto column = [&](int n, V& r, V& i) DSP_LOOP {
-      if (FirstGroup && n == 0)
-        PackedBins<V, true>(inRe, inIm, cosTable, sinTable, M, 0, r, i);
-      else
-        PackedBins<V, false>(inRe, inIm, cosTable, sinTable, M, L * ReversedColumn<Q>(g, n), r, i);
+      const int k = L * ReversedColumn<Q>(g, n);
+      r = Load<V>(packedRe + k), i = Load<V>(packedIm + k);
     };
     FirstTwoSpans<V>(column, t, 4 * g, re, im);
-  };
-  group.template operator()<true>(0);
-  for (int g = 1; g < Q / 4; ++g) group.template operator()<false>(g);
+  }
 }
 
 // The column spans from Span on (a power of 4 from 4) below the first natural one, two at a time.
@@ -348,16 +378,17 @@ template <class V, int M, int Span, class Out>
 DSP_INLINE void NaturalSpans(float* re, float* im, const Twiddles& t, const Out& last) {
   constexpr int L = kLanes<V>;
   static_assert(Span >= L && 4 * Span <= M, "natural spans pair whole vectors, two at a time");
-  const auto pass = [&](const auto& out) DSP_LOOP {
+  if constexpr (4 * Span == M) {
+    for (int i = 0; i < Span; i += L) {
+      const TwiddlesAtUse<V> twiddles{t.naturalCos, t.naturalSin, {Span + i, 2 * Span + i, 3 * Span + i}};
+      TwoSpansAt<V>(re, im, i, Span, twiddles, last);
+    }
+  } else {
+    const InPlace<V> inPlace{re, im};
     for (int i = 0; i < Span; i += L) {
       const PairTwiddles<V> twiddles(t.naturalCos, t.naturalSin, Span + i, 2 * Span + i, 3 * Span + i);
-      for (int group = 0; group < M; group += 4 * Span) TwoSpansAt<V>(re, im, group + i, Span, twiddles, out);
+      for (int group = 0; group < M; group += 4 * Span) TwoSpansAt<V>(re, im, group + i, Span, twiddles, inPlace);
     }
-  };
-  if constexpr (4 * Span == M) {
-    pass(last);
-  } else {
-    pass(InPlace<V>{re, im});
     NaturalSpans<V, M, 4 * Span>(re, im, t, last);
   }
 }
@@ -478,7 +509,8 @@ void RealFFT<N>::Forward(const float* input, float* outRe, float* outIm) {
 }
 
 template <int N>
-void RealFFT<N>::Inverse(const float* inRe, const float* inIm, float* output) requires(N == 2048) {
+template <bool RealSpectrum>
+void RealFFT<N>::InverseOf(const float* inRe, const float* inIm, float* output) requires(N == 2048) {
   const Twiddles t{mColumnCos, mColumnSinInverse, mPassCosInverse, mPassSinInverse};
   float* const workRe = mWorkRe;
   float* const workIm = mWorkIm;
@@ -493,9 +525,20 @@ void RealFFT<N>::Inverse(const float* inRe, const float* inIm, float* output) re
     float* const zr = workRe;
     float* const zi = workIm;
     // The output holds the columns (real parts, then imaginary parts) until the result goes in.
-    PackColumns<V, M>(re, im, cosTable, sinTable, tw, out, out + M);
+    // The work buffer holds the packed bins until the natural-order passes.
+    PackColumns<V, M, RealSpectrum>(re, im, cosTable, sinTable, tw, zr, zi, out, out + M);
     ComplexPasses<V, M, InverseLanes>(out, out + M, zr, zi, tw, ScaledInterleaved<V>{out, kScale});
   });
+}
+
+template <int N>
+void RealFFT<N>::Inverse(const float* inRe, const float* inIm, float* output) requires(N == 2048) {
+  InverseOf<false>(inRe, inIm, output);
+}
+
+template <int N>
+void RealFFT<N>::InverseOfReal(const float* inRe, float* output) requires(N == 2048) {
+  InverseOf<true>(inRe, nullptr, output);
 }
 
 template class RealFFT<2048>;

@@ -34,8 +34,15 @@ class RealFFT {
   // the inputs.
   void Inverse(const float* inRe, const float* inIm, float* output) requires(N == 2048);
 
+  // The same for a spectrum whose imaginary parts are all +0 (given only its real parts, 1025
+  // floats): the same bits as Inverse with those zeros, without the work on them.
+  void InverseOfReal(const float* inRe, float* output) requires(N == 2048);
+
  private:
   static constexpr int M = kComplexSize;
+
+  template <bool RealSpectrum>
+  void InverseOf(const float* inRe, const float* inIm, float* output) requires(N == 2048);
 
   std::uint64_t mBitReverse[M];
   DSP_ALIGNED float mCos[M];  // cos(-2 pi j / N)

@@ -90,10 +90,12 @@ DSP_INLINE void SinCosOfHalf(const D& x, D& sinOut, D& cosOut) {
 // handed to the C library, lane by lane.
 inline constexpr float kSinCosReducedLimit = 0x1p19f;
 
-// log10 of each lane.
-template <class V>
-DSP_INLINE V Log10(const V& x) {
-  using namespace dsp_simd;
+namespace detail {
+
+// log10 of each lane. AnyInput false: every lane is a positive normal float, +inf or NaN, where
+// the scaling of subnormals and the cases of zeros and negatives change nothing, and are left out.
+template <class V, bool AnyInput>
+DSP_INLINE V Log10Of(const V& x) {
   using I = IntOf<V>;
   using D = DoubleOf<V>;
   constexpr float kSqrt2Below = 1.41421353816986083984375f;  // sqrt(2) rounded down
@@ -103,17 +105,22 @@ DSP_INLINE V Log10(const V& x) {
   const float inf = __builtin_inff();
 
   // x = m 2^e with m in (sqrt(1/2), sqrt(2)]; subnormals are scaled into the normal range first.
-  const I subnormal = x < 0x1p-126f;
-  const V scaled = Select(subnormal, x * kSubnormalScale, x);
+  I subnormal{};
+  V scaled = x;
+  if constexpr (AnyInput) {
+    subnormal = x < 0x1p-126f;
+    scaled = Select(subnormal, x * kSubnormalScale, x);
+  }
   const I bits = BitCast<I>(scaled);
   const V mantissa = BitCast<V>((bits & 0x007fffff) | 0x3f800000);  // [1, 2)
   const I high = mantissa > kSqrt2Below;
   const V m = Select(high, mantissa * 0.5f, mantissa);
-  const I e = ((bits >> 23) - 127) + Select(high, I{} + 1, I{}) - Select(subnormal, I{} + 24, I{});
+  I e = ((bits >> 23) - 127) + Select(high, I{} + 1, I{});
+  if constexpr (AnyInput) e = e - Select(subnormal, I{} + 24, I{});
   const V eFloat = ToFloat<V>(e);  // exact: |e| < 200
 
-  const D lowLanes = LowToDouble(eFloat) * kLog10Of2 + detail::LnOfReducedHalf(LowToDouble(m)) * kLog10OfE;
-  const D highLanes = HighToDouble(eFloat) * kLog10Of2 + detail::LnOfReducedHalf(HighToDouble(m)) * kLog10OfE;
+  const D lowLanes = LowToDouble(eFloat) * kLog10Of2 + LnOfReducedHalf(LowToDouble(m)) * kLog10OfE;
+  const D highLanes = HighToDouble(eFloat) * kLog10Of2 + LnOfReducedHalf(HighToDouble(m)) * kLog10OfE;
   const V result = JoinToFloat(lowLanes, highLanes);
 
   // 0 gives -inf, negatives NaN, +inf and NaN themselves.
@@ -121,8 +128,25 @@ DSP_INLINE V Log10(const V& x) {
   // leaves out zeros, negatives, infinity and NaN with one comparison.
   typedef std::uint32_t Bits __attribute__((vector_size(sizeof(V))));
   const I positiveFinite = BitCast<Bits>(x) - 1u < 0x7f7fffffu;
-  const V special = Select(x == 0.0f, Broadcast<V>(-inf), Select(x < 0.0f, Broadcast<V>(__builtin_nanf("")), x));
+  V special = x;
+  if constexpr (AnyInput)
+    special = Select(x == 0.0f, Broadcast<V>(-inf), Select(x < 0.0f, Broadcast<V>(__builtin_nanf("")), x));
   return Select(positiveFinite, result, special);
+}
+
+}  // namespace detail
+
+// log10 of each lane.
+template <class V>
+DSP_INLINE V Log10(const V& x) {
+  return detail::Log10Of<V, true>(x);
+}
+
+// The same bits for lanes that are each a positive normal float, +inf or NaN (a power with a
+// floor of at least 2^-126 added, say), in fewer steps.
+template <class V>
+DSP_INLINE V Log10OfPositiveNormal(const V& x) {
+  return detail::Log10Of<V, false>(x);
 }
 
 // e^x of each lane.

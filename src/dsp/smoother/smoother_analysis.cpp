@@ -28,10 +28,11 @@ DSP_INLINE void Multiply(const float* a, const float* b, float* out, int count) 
   for (; i < count; ++i) out[i] = a[i] * b[i];
 }
 
-// level[k] = 10 log10((re^2 + im^2) * powerNorm + 1e-20).
+// level[k] = 10 log10((re^2 + im^2) * powerNorm + 1e-20). With powerNorm > 0 the power is at
+// least +0 (or +inf, or NaN), so with the floor it is a positive normal float, +inf or NaN.
 template <class V>
 DSP_INLINE V LevelDb(const V& re, const V& im, float powerNorm) {
-  return 10.0f * dsp_math::Log10((re * re + im * im) * powerNorm + kLevelFloor);
+  return 10.0f * dsp_math::Log10OfPositiveNormal((re * re + im * im) * powerNorm + kLevelFloor);
 }
 
 template <class V>

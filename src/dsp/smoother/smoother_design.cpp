@@ -98,8 +98,8 @@ void SmootherFilterDesign::Design(const float* cut, const std::int32_t* smoothRa
       Store(mLogSpecRe + k, -Max(Broadcast<V>(0.0f), Load<V>(mSmoothedCut + k)) * kLn10Over20);
     for (; k < kSmootherBins; ++k) mLogSpecRe[k] = -std::max(0.0f, mSmoothedCut[k]) * kLn10Over20;
   });
-  std::memset(mLogSpecIm, 0, sizeof mLogSpecIm);
-  mDesignFFT.Inverse(mLogSpecRe, mLogSpecIm, mCepstrum);
+  // The log spectrum is real: its imaginary parts are all +0.
+  mDesignFFT.InverseOfReal(mLogSpecRe, mCepstrum);
 
   // Folding the real cepstrum onto its causal half makes the spectrum minimum phase.
   constexpr int kHalf = kSmootherLongSize / 2;

@@ -32,7 +32,7 @@ class SmootherFilterDesign {
   RealFFT2048 mDesignFFT;
   DSP_ALIGNED float mTaper[kFadeTaps];  // the fade of taps 384..511
   DSP_ALIGNED float mSmoothedCut[kSmootherBins] = {};
-  DSP_ALIGNED float mLogSpecRe[kSmootherBins] = {}, mLogSpecIm[kSmootherBins] = {};
+  DSP_ALIGNED float mLogSpecRe[kSmootherBins] = {};  // the imaginary parts are all +0
   DSP_ALIGNED float mMinPhaseRe[kSmootherBins] = {}, mMinPhaseIm[kSmootherBins] = {};
   DSP_ALIGNED float mCepstrum[kSmootherLongSize] = {};
   DSP_ALIGNED float mFoldedCepstrum[kSmootherLongSize] = {};

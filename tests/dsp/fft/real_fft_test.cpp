@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <random>
@@ -228,6 +229,38 @@ void ExpectForwardMatchesPlainTransform() {
       EXPECT_TRUE(SameFloats(back, plainBack)) << "seed " << seed;
     }
   }
+}
+
+// A real spectrum (imaginary parts all +0) gives InverseOfReal exactly the bits of Inverse, signs
+// of zeros included, also where the real parts hold zeros of both signs, subnormals, values whose
+// sums overflow, infinities and NaN (any NaN matches any NaN).
+TEST(RealFftExactness, InverseOfRealSpectrumEqualsInverseWithZeroImaginaryParts) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    std::function<float(int, float)> bin;  // bin k of the real parts, given a random value
+  };
+  const Case cases[] = {
+      {"random", [](int, float v) { return v; }},
+      {"signed zeros", [](int k, float v) { return k % 3 == 0 ? 0.0f : (k % 3 == 1 ? -0.0f : v); }},
+      {"all negative zeros", [](int, float) { return -0.0f; }},
+      {"subnormals", [](int k, float v) { return k % 2 ? v * 1e-39f : 1e-45f; }},
+      {"overflowing sums", [](int k, float v) { return k % 5 ? v * 3e38f : -3.4e38f; }},
+      {"infinities and NaN",
+       [&](int k, float v) { return k == 7 ? inf : (k == 300 ? -inf : (k == 1000 ? nan : v)); }},
+  };
+  dsp_test::ForEachSimdPath([&](SimdPath) {
+    auto fft = std::make_unique<RealFFT2048>();
+    const std::vector<float> noise = RandomSignal(1025, 21);
+    for (const Case& c : cases) {
+      std::vector<float> re(1025), zeros(1025, 0.0f), withZeros(2048), ofReal(2048);
+      for (int k = 0; k < 1025; ++k) re[k] = c.bin(k, noise[k]);
+      fft->Inverse(re.data(), zeros.data(), withZeros.data());
+      fft->InverseOfReal(re.data(), ofReal.data());
+      EXPECT_TRUE(SameFloats(ofReal, withZeros)) << c.name;
+    }
+  });
 }
 
 TEST(RealFftExactness, BitsEqualThePlainRadix2Transform) {

@@ -160,6 +160,27 @@ TEST(VectorMath, WithinOneUlpOfTheExactValueOverThePathsInputs) {
   });
 }
 
+// Over its inputs, positive normal floats (every binade, densely around sqrt(2) where the
+// mantissa is halved), +inf and NaN, Log10OfPositiveNormal gives exactly the bits of Log10.
+TEST(VectorMath, Log10OfPositiveNormalGivesLog10sBitsOnItsInputs) {
+  std::vector<float> x = Span(0x1p-126f, FLT_MAX, 400000);
+  const std::vector<float> nearSqrt2 = Span(1.414f, 1.4143f, 20000);
+  x.insert(x.end(), nearSqrt2.begin(), nearSqrt2.end());
+  x.insert(x.end(), {1e-20f, 1.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()});
+  x.resize(x.size() + 16 - x.size() % 16, 1.0f);
+  dsp_test::ForEachSimdPath([&](SimdPath path) {
+    std::vector<float> general(x.size()), positive(x.size());
+    RunOnPath(path, [&]<class V>() DSP_LOOP {
+      for (std::size_t i = 0; i < x.size(); i += kLanes<V>) {
+        Store(general.data() + i, dsp_math::Log10(Load<V>(x.data() + i)));
+        Store(positive.data() + i, dsp_math::Log10OfPositiveNormal(Load<V>(x.data() + i)));
+      }
+    });
+    for (std::size_t i = 0; i < x.size(); ++i)
+      ASSERT_EQ(std::memcmp(&general[i], &positive[i], sizeof(float)), 0) << "at " << x[i];
+  });
+}
+
 TEST(VectorMath, SpecialValuesAreTheCLibrarys) {
   const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {
