@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 
@@ -47,10 +46,6 @@ constexpr std::array<unsigned int, HAND + 1> kCursorShapes = {
 cairo_surface_t* MakeBackBuffer(int width, int height) {
   return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
 }
-
-// A server that has not confirmed a put of the shared back buffer for this long is taken as one
-// that never will: the frames go through the socket from then on.
-constexpr auto kSilentServerTimeout = std::chrono::seconds(2);
 
 void CopyPixels(cairo_surface_t* from, cairo_surface_t* to) {
   cairo_t* cr = cairo_create(to);
@@ -194,15 +189,10 @@ bool X11Backend::UploadPending() const { return mShm && mShm->Busy(); }
 
 bool X11Backend::ReadyForFrame() {
   if (!mShm || !mShm->Busy()) return true;
-  if (mWindow != 0 && !mWindowLost) {
-    X11ErrorTrap trap(mDisplay);
-    XEvent event;
-    while (mShm->Busy() && XCheckTypedWindowEvent(mDisplay, mWindow, mShm->CompletionEventType(), &event))
-      mShm->TakeCompletion(event);
-  }
-  if (!mShm->Busy()) return true;
-  if (mShm->BusyFor() < kSilentServerTimeout && !mWindowLost) return false;
-  StopSharedMemory();
+  // A put no wait has confirmed yet (one inside another trap, an exposure's in a modal loop): one
+  // round trip does, as the server carries out requests in order.
+  X11ErrorTrap trap(mDisplay);
+  XSync(mDisplay, False);
   return true;
 }
 
@@ -263,8 +253,11 @@ void X11Backend::Present(const std::vector<IRECT>& deviceRects) {
       CopyToWindow(static_cast<int>(p.L), static_cast<int>(p.T), static_cast<int>(p.W()), static_cast<int>(p.H()));
   };
   copyAll();
-  // A server that refused a shared put (or failed otherwise) gets the frame again by the socket.
-  if (mShm && trap.Failed()) {
+  // The check waits for the server's answer, which sends the puts: nothing is left to flush (a
+  // flush would only look for events again). A server that refused a shared put (or failed
+  // otherwise) gets the frame again by the socket.
+  if (mShm) {
+    if (!trap.Failed()) return;
     StopSharedMemory();
     copyAll();
   }
@@ -302,7 +295,6 @@ void X11Backend::HandleEvents() {
 }
 
 void X11Backend::Dispatch(XEvent& event) {
-  if (mShm && mShm->TakeCompletion(event)) return;
   if (mDesktopScale.Follow(event)) {
     mGraphics.FollowScreenScale();
     return;
