@@ -1,6 +1,7 @@
 #include "framework/igraphics/x11_backend.h"
 
 #include <poll.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <bit>
@@ -76,10 +77,26 @@ unsigned long ScaledIntoMask(unsigned int value, unsigned long mask) {
   return ((value * bits + 127) / 255) << shift;
 }
 
+// On the socket path a frame's pixels go through the connection: with the system's default send
+// buffer (about 200 KiB) a large frame is written in pieces, the thread sleeping until the server
+// has read each. This many bytes take the areas of most frames at once.
+constexpr int kSocketSendBufferBytes = 4 << 20;
+
+// Asks for the larger buffer; the system keeps to its own limit (net.core.wmem_max), and a
+// refusal leaves the default, which only costs wake-ups.
+void WidenSendBuffer(int fd) {
+  int current = 0;
+  socklen_t size = sizeof current;
+  if (getsockopt(fd, SOL_SOCKET, SO_SNDBUF, &current, &size) == 0 && current >= kSocketSendBufferBytes) return;
+  const int wanted = kSocketSendBufferBytes;
+  setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &wanted, sizeof wanted);
+}
+
 }  // namespace
 
 X11Backend::X11Backend(IGraphics& graphics) : mGraphics(graphics), mBackBuffer(MakeBackBuffer(mWidth, mHeight)) {
   mDisplay = XOpenDisplay(nullptr);
+  if (mDisplay != nullptr) WidenSendBuffer(ConnectionNumber(mDisplay));
   mDesktopScale.Start(mDisplay);
 }
 

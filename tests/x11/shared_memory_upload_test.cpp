@@ -5,10 +5,13 @@
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <sys/socket.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -130,6 +133,22 @@ TEST_F(SharedMemoryUpload, AFrameWaitsForTheServersCompletionOfThePut) {
   EXPECT_TRUE(ui.DrawFrame());
   EXPECT_FALSE(Backend().UploadPending());
   EXPECT_TRUE(Backend().UsesSharedMemory());
+}
+
+// Through the socket a frame's pixels are written at once, not in pieces the thread sleeps
+// between: the connection's send buffer takes the analyser's area at twice the size (as far as
+// the system's limit allows).
+TEST_F(SharedMemoryUpload, TheSocketTakesALargeFramesAreaInOneWrite) {
+  const ScopedSharedMemorySetting setting("0");
+  Open();
+  ASSERT_FALSE(Backend().UsesSharedMemory());
+  constexpr long kAnalyserAreaAtScale2Bytes = 1648L * 432L * 4L;
+  long systemLimit = 0;
+  std::ifstream("/proc/sys/net/core/wmem_max") >> systemLimit;
+  int buffer = 0;
+  socklen_t size = sizeof buffer;
+  ASSERT_EQ(getsockopt(Backend().GetEventFd(), SOL_SOCKET, SO_SNDBUF, &buffer, &size), 0);
+  EXPECT_GE(buffer, std::min(kAnalyserAreaAtScale2Bytes, systemLimit));
 }
 
 // A put is unconfirmed until the server answers a later request; no event comes for it (an event
