@@ -9,7 +9,8 @@
 // getrusage over the measured seconds: the editor's frames, events and uploads; the audio thread
 // is not counted), the X server's share (its process, found through the connection's peer), and
 // the bytes the UI thread wrote (the X socket: XPutImage's pixels, or MIT-SHM's requests alone)
-// per frame tick of 1/60 s. The cases: window scale 1 and 2 while playing, and scale 1 with the
+// and the times it went to sleep and woke again (its voluntary context switches: the loop's waits
+// for a timer or an event, and each wait for the server's answer) per frame tick of 1/60 s. The cases: window scale 1 and 2 while playing, and scale 1 with the
 // transport stopped (the host goes on processing silence, so the display's reading settles); each
 // on the shared-memory path and on the socket path (ULVAREN_X11_SHM=0).
 //   bench_editor_cost [SECONDS [CASE [BUNDLE]]]
@@ -70,6 +71,7 @@ struct Usage {
   double systemSeconds = 0.0;
   double serverSeconds = 0.0;
   long long bytesWritten = 0;
+  long wakeUps = 0;
 };
 
 double Seconds(const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; }
@@ -106,7 +108,7 @@ Usage Now(pid_t server) {
   rusage self{};
   getrusage(RUSAGE_THREAD, &self);
   return {Seconds(self.ru_utime), Seconds(self.ru_stime), server > 0 ? ProcessSeconds(server) : 0.0,
-          ThreadBytesWritten()};
+          ThreadBytesWritten(), self.ru_nvcsw};
 }
 
 // The X server's process: the peer of the host window's connection (a local socket).
@@ -201,9 +203,12 @@ bool Measure(const LoadedModule& module, const Case& c, int seconds) {
   const auto share = [wall](double s) { return 100.0 * s / wall; };
   const double user = share(after.userSeconds - before.userSeconds);
   const double system = share(after.systemSeconds - before.systemSeconds);
-  const double bytesPerFrame = double(after.bytesWritten - before.bytesWritten) / (wall * kFrameTicksPerSecond);
-  std::printf("%-24s %-7s %8.2f %8.2f %8.2f %10.2f %14.0f\n", c.name, c.sharedMemory ? "shm" : "socket", user + system,
-              user, system, share(after.serverSeconds - before.serverSeconds), bytesPerFrame);
+  const double frameTicks = wall * kFrameTicksPerSecond;
+  const double bytesPerFrame = double(after.bytesWritten - before.bytesWritten) / frameTicks;
+  const double wakeUpsPerFrame = double(after.wakeUps - before.wakeUps) / frameTicks;
+  std::printf("%-24s %-7s %8.2f %8.2f %8.2f %10.2f %14.0f %14.2f\n", c.name, c.sharedMemory ? "shm" : "socket",
+              user + system, user, system, share(after.serverSeconds - before.serverSeconds), bytesPerFrame,
+              wakeUpsPerFrame);
   std::fflush(stdout);
   return true;
 }
@@ -228,10 +233,12 @@ int main(int argc, char** argv) {
       {"scale 1, stopped", 1.0f, false, true}, {"scale 1, playing", 1.0f, true, false},
       {"scale 2, playing", 2.0f, true, false}, {"scale 1, stopped", 1.0f, false, false},
   };
-  std::printf("%d s a case; CPU in %% of one core (UI thread: the editor), bytes the UI thread wrote per 1/60 s\n",
-              seconds);
-  std::printf("%-24s %-7s %8s %8s %8s %10s %14s\n", "case", "upload", "editor", "user", "system", "X server",
-              "bytes/frame");
+  std::printf(
+      "%d s a case; CPU in %% of one core (UI thread: the editor), bytes the UI thread wrote and its wake-ups per "
+      "1/60 s\n",
+      seconds);
+  std::printf("%-24s %-7s %8s %8s %8s %10s %14s %14s\n", "case", "upload", "editor", "user", "system", "X server",
+              "bytes/frame", "wake-ups/frame");
   const int only = argc > 2 ? std::atoi(argv[2]) : 0;
   bool ok = true;
   for (int i = 0; i < int(std::size(kCases)); ++i)

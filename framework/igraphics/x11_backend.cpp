@@ -1,10 +1,10 @@
 #include "framework/igraphics/x11_backend.h"
 
 #include <poll.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <bit>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 
@@ -48,10 +48,6 @@ cairo_surface_t* MakeBackBuffer(int width, int height) {
   return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
 }
 
-// A server that has not confirmed a put of the shared back buffer for this long is taken as one
-// that never will: the frames go through the socket from then on.
-constexpr auto kSilentServerTimeout = std::chrono::seconds(2);
-
 void CopyPixels(cairo_surface_t* from, cairo_surface_t* to) {
   cairo_t* cr = cairo_create(to);
   cairo_set_source_surface(cr, from, 0.0, 0.0);
@@ -81,10 +77,26 @@ unsigned long ScaledIntoMask(unsigned int value, unsigned long mask) {
   return ((value * bits + 127) / 255) << shift;
 }
 
+// On the socket path a frame's pixels go through the connection: with the system's default send
+// buffer (about 200 KiB) a large frame is written in pieces, the thread sleeping until the server
+// has read each. This many bytes take the areas of most frames at once.
+constexpr int kSocketSendBufferBytes = 4 << 20;
+
+// Asks for the larger buffer; the system keeps to its own limit (net.core.wmem_max), and a
+// refusal leaves the default, which only costs wake-ups.
+void WidenSendBuffer(int fd) {
+  int current = 0;
+  socklen_t size = sizeof current;
+  if (getsockopt(fd, SOL_SOCKET, SO_SNDBUF, &current, &size) == 0 && current >= kSocketSendBufferBytes) return;
+  const int wanted = kSocketSendBufferBytes;
+  setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &wanted, sizeof wanted);
+}
+
 }  // namespace
 
 X11Backend::X11Backend(IGraphics& graphics) : mGraphics(graphics), mBackBuffer(MakeBackBuffer(mWidth, mHeight)) {
   mDisplay = XOpenDisplay(nullptr);
+  if (mDisplay != nullptr) WidenSendBuffer(ConnectionNumber(mDisplay));
   mDesktopScale.Start(mDisplay);
 }
 
@@ -194,15 +206,10 @@ bool X11Backend::UploadPending() const { return mShm && mShm->Busy(); }
 
 bool X11Backend::ReadyForFrame() {
   if (!mShm || !mShm->Busy()) return true;
-  if (mWindow != 0 && !mWindowLost) {
-    X11ErrorTrap trap(mDisplay);
-    XEvent event;
-    while (mShm->Busy() && XCheckTypedWindowEvent(mDisplay, mWindow, mShm->CompletionEventType(), &event))
-      mShm->TakeCompletion(event);
-  }
-  if (!mShm->Busy()) return true;
-  if (mShm->BusyFor() < kSilentServerTimeout && !mWindowLost) return false;
-  StopSharedMemory();
+  // A put no wait has confirmed yet (one inside another trap, an exposure's in a modal loop): one
+  // round trip does, as the server carries out requests in order.
+  X11ErrorTrap trap(mDisplay);
+  XSync(mDisplay, False);
   return true;
 }
 
@@ -263,8 +270,11 @@ void X11Backend::Present(const std::vector<IRECT>& deviceRects) {
       CopyToWindow(static_cast<int>(p.L), static_cast<int>(p.T), static_cast<int>(p.W()), static_cast<int>(p.H()));
   };
   copyAll();
-  // A server that refused a shared put (or failed otherwise) gets the frame again by the socket.
-  if (mShm && trap.Failed()) {
+  // The check waits for the server's answer, which sends the puts: nothing is left to flush (a
+  // flush would only look for events again). A server that refused a shared put (or failed
+  // otherwise) gets the frame again by the socket.
+  if (mShm) {
+    if (!trap.Failed()) return;
     StopSharedMemory();
     copyAll();
   }
@@ -302,7 +312,6 @@ void X11Backend::HandleEvents() {
 }
 
 void X11Backend::Dispatch(XEvent& event) {
-  if (mShm && mShm->TakeCompletion(event)) return;
   if (mDesktopScale.Follow(event)) {
     mGraphics.FollowScreenScale();
     return;

@@ -46,8 +46,8 @@ class X11Backend final : public GraphicsBackend {
   // The back buffer and the window take the new size.
   void SetSurfaceSize(int width, int height) override;
   void Present(const std::vector<IRECT>& deviceRects) override;
-  // False while the server has not confirmed that it read the shared back buffer: the frame waits.
-  // A server that stays silent for long loses the shared memory; the socket path goes on.
+  // Waits, when a put of the shared back buffer is still unconfirmed, for the server to answer, so
+  // that no frame draws into memory the server is still to read.
   bool ReadyForFrame() override;
   void SetCursor(ECursor cursor) override;
   // The desktop's, followed while the window is open (a change resizes it through the graphics).
@@ -64,7 +64,7 @@ class X11Backend final : public GraphicsBackend {
   ECursor GetCursor() const { return mCursor; }
   // Frames reach the window through shared memory (else through the socket).
   bool UsesSharedMemory() const { return mShm != nullptr; }
-  // A put of the shared back buffer whose completion has not been taken yet.
+  // A put of the shared back buffer that the server has not confirmed yet.
   bool UploadPending() const;
 
  private:

@@ -84,7 +84,6 @@ bool X11ShmImage::Allocate(void* visual, int depth, int width, int height) {
   mSurface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(mAddress), CAIRO_FORMAT_ARGB32, width,
                                                  height, mImage->bytes_per_line);
   if (cairo_surface_status(mSurface) != CAIRO_STATUS_SUCCESS) return false;
-  mCompletionType = XShmGetEventBase(mDisplay) + ShmCompletion;
   return true;
 }
 
@@ -102,21 +101,13 @@ X11ShmImage::~X11ShmImage() {
 
 void X11ShmImage::Put(unsigned long drawable, GC gc, int x, int y, int width, int height) {
   XShmPutImage(mDisplay, drawable, gc, mImage, x, y, x, y, static_cast<unsigned>(width),
-               static_cast<unsigned>(height), True);
-  if (mPending++ == 0) mFirstPendingAt = std::chrono::steady_clock::now();
+               static_cast<unsigned>(height), False);
+  mLastPut = XNextRequest(mDisplay) - 1;
 }
 
-bool X11ShmImage::TakeCompletion(const XEvent& event) {
-  if (event.type != mCompletionType) return false;
-  const auto& completion = reinterpret_cast<const XShmCompletionEvent&>(event);
-  if (completion.shmseg != mSegment->info.shmseg) return false;
-  // A server that answers more often than asked cannot make the count negative.
-  if (mPending > 0 && --mPending > 0) mFirstPendingAt = std::chrono::steady_clock::now();
-  return true;
-}
-
-std::chrono::steady_clock::duration X11ShmImage::BusyFor() const {
-  return Busy() ? std::chrono::steady_clock::now() - mFirstPendingAt : std::chrono::steady_clock::duration{};
+bool X11ShmImage::Busy() const {
+  // Request numbers grow by one a request: the difference, read as signed, survives a wrap.
+  return mLastPut != 0 && static_cast<long>(mLastPut - LastKnownRequestProcessed(mDisplay)) > 0;
 }
 
 bool ServerAttachesSegment(Display* display, int shmId) {

@@ -1,21 +1,21 @@
 #pragma once
 // The back buffer in memory shared with the X server (MIT-SHM): frames are drawn straight into it
 // and XShmPutImage shows their areas without sending a pixel through the socket. The server reads
-// the memory when it carries out the request, so until it has sent the completion event of every
-// put the buffer must not be drawn into (Busy). Made only where the server has the extension and
+// the memory when it carries out the request, so until it has answered a request sent after the
+// last put (it carries them out in order) the buffer must not be drawn into (Busy). No completion
+// event is asked for: each would wake the waiting thread once more, and the frame's own wait for
+// the server's answer confirms every put. Made only where the server has the extension and
 // attaches the segment; otherwise Create gives null and the caller keeps the socket path.
 // One thread at a time: the one that owns the connection.
 
 #include <cairo.h>
 
-#include <chrono>
 #include <memory>
 
 // Xlib stays out of headers: its macros (Bool, None, Status) clash with the framework's names.
 struct _XDisplay;
 struct _XGC;
 struct _XImage;
-union _XEvent;
 
 namespace iplug::igraphics {
 
@@ -36,15 +36,11 @@ class X11ShmImage {
 
   cairo_surface_t* Surface() const { return mSurface; }
 
-  // Shows the buffer's area at the same place in the drawable (window pixels, inside the buffer),
-  // asking for a completion event.
+  // Shows the buffer's area at the same place in the drawable (window pixels, inside the buffer).
   void Put(unsigned long drawable, _XGC* gc, int x, int y, int width, int height);
-  // Takes the event when it is the completion of one of our puts: true then.
-  bool TakeCompletion(const _XEvent& event);
-  int CompletionEventType() const { return mCompletionType; }
-  // Puts whose completion has not arrived yet, and for how long the oldest has waited.
-  bool Busy() const { return mPending > 0; }
-  std::chrono::steady_clock::duration BusyFor() const;
+  // A put the server may not have carried out yet: no answer to it or to a later request has
+  // arrived (an XSync ends it).
+  bool Busy() const;
 
  private:
   explicit X11ShmImage(_XDisplay* display);
@@ -60,9 +56,7 @@ class X11ShmImage {
   bool mAttached = false;    // by the server
   bool mRemoved = false;     // marked for removal (once both sides hold it)
   cairo_surface_t* mSurface = nullptr;
-  int mCompletionType = -1;
-  int mPending = 0;
-  std::chrono::steady_clock::time_point mFirstPendingAt{};
+  unsigned long mLastPut = 0;  // the request number of the last put (0: none yet)
 };
 
 // Whether the server attaches the System V segment (read-only); it lets go of it again at once.

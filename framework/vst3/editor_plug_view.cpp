@@ -129,8 +129,16 @@ void EditorPlugView::StartWindowDriver() {
         if (iplug::IEditorView* open = mPlug.GetEditorView()) (open->*call)();
       };
     };
+    // The idle tick first, when due: what it hands the editor shows in the frame it rides on.
+    auto frame = [this] {
+      std::lock_guard lock(mPlug.HostCallLock());
+      mPlug.mFrameCarriedTimer.Carry(CarriedTimerSource::Clock::now());
+      if (iplug::IEditorView* open = mPlug.GetEditorView()) open->OnFrameTimer();
+    };
+    mFrameIntervalMs = intervalMs;
     if (mEventHandler.Start(loop.get(), fd, locked(&iplug::IEditorView::HandleEvents)) &&
-        mFrameTimer.Start(loop.get(), static_cast<uint64>(intervalMs), locked(&iplug::IEditorView::OnFrameTimer))) {
+        mFrameTimer.Start(loop.get(), static_cast<uint64>(intervalMs), frame)) {
+      mPlug.ChooseIdleTimer();
       return;
     }
     mEventHandler.Stop();
@@ -142,10 +150,17 @@ void EditorPlugView::StartWindowDriver() {
 }
 
 void EditorPlugView::StopWindowDriver() {
+  const bool carriedIdle = FramesCarryIdle();
   mFrameTimer.Stop();
   mEventHandler.Stop();
   if (mOwnFramesRunning) mOwnFrames.RemoveTimer(this);
   mOwnFramesRunning = false;
+  // The idle ticks rode on the frames just stopped: they go back to a timer of their own.
+  if (carriedIdle) mPlug.ChooseIdleTimer();
+}
+
+bool EditorPlugView::FramesCarryIdle() const {
+  return mFrameTimer.IsRunning() && mFrameIntervalMs <= iplug::IPlugAPIBase::kIdleTimerIntervalMs;
 }
 
 void EditorPlugView::OnTimerTick() {

@@ -67,6 +67,9 @@ class EditorPlugView final : public Steinberg::IPlugView,
   bool ResizeFrame(int width, int height);
   // Whether the frames run on the host's loop (false: on our own thread, or not at all).
   bool FramesOnHostLoop() const { return mFrameTimer.IsRunning(); }
+  // Whether the frames run on the host's loop often enough to carry the idle ticks on their
+  // wake-ups (IPlugVST3::ChooseIdleTimer), so that the thread wakes once where it would twice.
+  bool FramesCarryIdle() const;
 
  private:
   ~EditorPlugView();
@@ -89,6 +92,7 @@ class EditorPlugView final : public Steinberg::IPlugView,
   Ref<Steinberg::Linux::IRunLoop> mFrameLoop;
   bool mAttached = false;
   RunLoopTimer mFrameTimer;
+  int mFrameIntervalMs = 0;  // of mFrameTimer while it runs
   RunLoopEventHandler mEventHandler;
   BackgroundTimerSource mOwnFrames;
   bool mOwnFramesRunning = false;

@@ -11,6 +11,26 @@ bool RunLoopTimerSource::AddTimer(iplug::ITimerClient* client, int intervalMs) {
 
 void RunLoopTimerSource::RemoveTimer(iplug::ITimerClient* /*client*/) { mTimer.Stop(); }
 
+bool CarriedTimerSource::AddTimer(iplug::ITimerClient* client, int intervalMs) {
+  if (client == nullptr || intervalMs <= 0) return false;
+  mClient = client;
+  mInterval = std::chrono::milliseconds(intervalMs);
+  mDue = Clock::now() + mInterval;
+  return true;
+}
+
+void CarriedTimerSource::RemoveTimer(iplug::ITimerClient* client) {
+  if (client == mClient) mClient = nullptr;
+}
+
+void CarriedTimerSource::Carry(Clock::time_point now) {
+  if (mClient == nullptr || now < mDue) return;
+  mDue += mInterval;
+  // Behind by more than a period (a long tick, a busy host): start counting afresh.
+  if (mDue <= now) mDue = now + mInterval;
+  mClient->OnTimerTick();
+}
+
 bool BackgroundTimerSource::AddTimer(iplug::ITimerClient* client, int intervalMs) {
   if (client == nullptr || intervalMs <= 0) return false;
   Stop();

@@ -1,9 +1,12 @@
 #pragma once
-// The two places the framework's idle timer can run on. A host that offers a Linux run loop
-// gets the timer there, on its UI thread. A host that offers none (Ardour 7 while the editor is
-// closed) gets a thread of ours that ticks with the instance's host-call lock held, skipping a
-// tick while a host call holds it, so a tick never overlaps a call from the host's main thread.
+// The places the framework's idle timer can run on. A host that offers a Linux run loop gets the
+// timer there, on its UI thread; while the editor's frames run on such a loop, the idle ticks ride
+// on the frames' wake-ups instead of a timer of their own. A host that offers none (Ardour 7 while
+// the editor is closed) gets a thread of ours that ticks with the instance's host-call lock held,
+// skipping a tick while a host call holds it, so a tick never overlaps a call from the host's main
+// thread.
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -28,6 +31,26 @@ class RunLoopTimerSource final : public iplug::ITimerSource {
  private:
   Ref<Steinberg::Linux::IRunLoop> mLoop;
   RunLoopTimer mTimer;
+};
+
+// The idle timer carried by a faster timer's ticks on the same thread (the editor's frames): one
+// wake-up where there would be two. A tick runs on the first carrying tick at or after it is due,
+// and the next falls due one interval after the last was due, so the rate holds on average.
+// Main thread: everything.
+class CarriedTimerSource final : public iplug::ITimerSource {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  bool AddTimer(iplug::ITimerClient* client, int intervalMs) override;
+  void RemoveTimer(iplug::ITimerClient* client) override;
+  bool HasClient() const { return mClient != nullptr; }
+  // On each carrying tick: the client's tick when it is due at now.
+  void Carry(Clock::time_point now);
+
+ private:
+  iplug::ITimerClient* mClient = nullptr;
+  Clock::duration mInterval{};
+  Clock::time_point mDue{};
 };
 
 // AddTimer and RemoveTimer on the main thread; ticks on the source's own thread.

@@ -123,6 +123,7 @@ void IPlugVST3::ChooseIdleTimer() {
     DetachIdleTimer();
     return;
   }
+  if (mOpenView != nullptr && mOpenView->FramesCarryIdle() && AttachIdleTimer(&mFrameCarriedTimer)) return;
   if (mOpenView != nullptr && mFrameLoopTimer.HasLoop() && AttachIdleTimer(&mFrameLoopTimer)) return;
   mHostLoopTimer.SetLoop(FindRunLoop().get());
   if (mHostLoopTimer.HasLoop() && AttachIdleTimer(&mHostLoopTimer)) return;

@@ -138,8 +138,8 @@ class IPlugVST3 : public IPlugAPIBase,
   friend class vst3::EditorPlugView;
 
   void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
-  // [host-call lock] The idle timer on the best place there is now: the editor frame's run loop,
-  // the hosts' run loop, else our own thread.
+  // [host-call lock] The idle timer on the best place there is now: the open editor's frames when
+  // they run on a host's loop, the editor frame's run loop, the hosts' run loop, else our own thread.
   void ChooseIdleTimer();
   // [host-call lock] Called by the editor view.
   void ViewAttached(vst3::EditorPlugView* view, Steinberg::Linux::IRunLoop* frameLoop);
@@ -151,6 +151,8 @@ class IPlugVST3 : public IPlugAPIBase,
   // an idle tick or a UI step, so the audio thread never waits for the UI on it. Taken after the
   // host-call lock where both are held.
   std::mutex mProcessingLock;
+  // [host-call lock] Ticked by the open view's frames (EditorPlugView::FramesCarryIdle).
+  vst3::CarriedTimerSource mFrameCarriedTimer;
   vst3::RunLoopTimerSource mFrameLoopTimer;
   vst3::RunLoopTimerSource mHostLoopTimer;
   vst3::BackgroundTimerSource mBackgroundTimer{mHostCallLock};

@@ -122,13 +122,17 @@ TEST_F(EditorWindow, DrawsTheSceneTakesInputResizesAndDetachesCleanly) {
   ASSERT_TRUE(view);
   EXPECT_EQ(plug->uiOpens, 1);
   EXPECT_EQ(loop.EventHandlerCount(), 1u);  // the X connection
-  EXPECT_EQ(loop.TimerCount(), 2u);         // frames and the idle timer
+  EXPECT_EQ(loop.TimerCount(), 1u);         // the frames, which carry the idle ticks
   const Window child = Child();
   ASSERT_NE(child, 0u);
   EXPECT_EQ(host.SizeOf(child), std::make_pair(kDesignWidth, kDesignHeight));
 
+  const int idleBefore = plug->idleTicks;
   loop.RunFor(1000);
   EXPECT_GE(loop.TimerTicks(), 10);
+  // Each on a frame's wake-up, at most one a frame, and going on while the frames do.
+  EXPECT_GE(plug->idleTicks - idleBefore, 5);
+  EXPECT_LE(plug->idleTicks - idleBefore, loop.TimerTicks());
   EXPECT_EQ(DifferenceFromReference("x11_scene_open.png", 1.f), 0);
   {
     const Image shot = Own(host.Capture(child));

@@ -66,7 +66,7 @@ TEST(LimiterMetersWindow, ALoudToneFillsTheReductionBarAndLiftsTheOutputToTheCei
   ASSERT_EQ(view->setFrame(&frame), kResultOk);
   ASSERT_EQ(view->attached(host.AsParent(), kPlatformTypeX11EmbedWindowID), kResultOk);
   ASSERT_NE(plug->GetUI(), nullptr);
-  EXPECT_EQ(loop.TimerCount(), 2u);  // the view's frames and the plug-in's idle timer
+  EXPECT_EQ(loop.TimerCount(), 1u);  // the view's frames, which carry the plug-in's idle ticks
   const iplug::igraphics::IColor accent = plug->GetAccentColor(255);
   const unsigned int accentRgb = static_cast<unsigned int>((accent.R << 16) | (accent.G << 8) | accent.B);
 

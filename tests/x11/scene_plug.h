@@ -42,11 +42,13 @@ class ScenePlug final : public iplug::IPlugVST3 {
   void OnParentWindowResize(int width, int height) override;
   void OnUIOpen() override;
   void OnUIClose() override { ++uiCloses; }
+  void OnIdle() override { ++idleTicks; }
   // What the binding holds around every host call and every tick of its own threads.
   std::recursive_mutex& HostLock() { return HostCallLock(); }
 
   int uiOpens = 0;
   int uiCloses = 0;
+  int idleTicks = 0;
   // What the box button's question got, in order.
   std::vector<iplug::EMsgBoxResult> boxAnswers;
 };

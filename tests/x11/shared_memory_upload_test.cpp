@@ -1,14 +1,17 @@
 // Frames through memory shared with the X server and through the socket: the same pixels in the
-// window on both paths (the environment forces the socket), a frame that waits for the server's
-// completion event before it draws into the shared buffer, and a server's refusal of a segment
+// window on both paths (the environment forces the socket), a frame that never draws into the
+// shared buffer before the server has confirmed its puts, and a server's refusal of a segment
 // taken without an error reaching Xlib's handler.
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <sys/socket.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -123,14 +126,50 @@ TEST_F(SharedMemoryUpload, AFrameWaitsForTheServersCompletionOfThePut) {
   IGraphics& ui = *plug->GetUI();
   ui.SetAllControlsDirty();
   ASSERT_TRUE(ui.DrawFrame());
-  // The server has carried out the put, but its completion has not been read: the next frame
-  // first takes it from the connection.
-  EXPECT_TRUE(Backend().UploadPending());
-  EXPECT_TRUE(Backend().ReadyForFrame());
+  // The frame's own wait for the server's answer confirmed its puts: the next frame draws at once.
   EXPECT_FALSE(Backend().UploadPending());
+  EXPECT_TRUE(Backend().ReadyForFrame());
   ui.SetAllControlsDirty();
   EXPECT_TRUE(ui.DrawFrame());
+  EXPECT_FALSE(Backend().UploadPending());
   EXPECT_TRUE(Backend().UsesSharedMemory());
+}
+
+// Through the socket a frame's pixels are written at once, not in pieces the thread sleeps
+// between: the connection's send buffer takes the analyser's area at twice the size (as far as
+// the system's limit allows).
+TEST_F(SharedMemoryUpload, TheSocketTakesALargeFramesAreaInOneWrite) {
+  const ScopedSharedMemorySetting setting("0");
+  Open();
+  ASSERT_FALSE(Backend().UsesSharedMemory());
+  constexpr long kAnalyserAreaAtScale2Bytes = 1648L * 432L * 4L;
+  long systemLimit = 0;
+  std::ifstream("/proc/sys/net/core/wmem_max") >> systemLimit;
+  int buffer = 0;
+  socklen_t size = sizeof buffer;
+  ASSERT_EQ(getsockopt(Backend().GetEventFd(), SOL_SOCKET, SO_SNDBUF, &buffer, &size), 0);
+  EXPECT_GE(buffer, std::min(kAnalyserAreaAtScale2Bytes, systemLimit));
+}
+
+// A put is unconfirmed until the server answers a later request; no event comes for it (an event
+// for each put would wake the waiting thread once more).
+TEST_F(SharedMemoryUpload, APutIsConfirmedByTheAnswerToALaterRequestWithoutAnEvent) {
+  const ScopedSharedMemorySetting setting(nullptr);
+  Display* display = host.GetDisplay();
+  const int screen = DefaultScreen(display);
+  auto image = X11ShmImage::Create(display, DefaultVisual(display, screen), DefaultDepth(display, screen), 64, 32);
+  ASSERT_TRUE(image);
+  GC gc = XCreateGC(display, host.Id(), 0, nullptr);
+  XSync(display, False);
+  EXPECT_FALSE(image->Busy());
+  image->Put(host.Id(), gc, 0, 0, 64, 32);
+  image->Put(host.Id(), gc, 8, 8, 16, 16);
+  EXPECT_TRUE(image->Busy());
+  XSync(display, False);
+  EXPECT_FALSE(image->Busy());
+  EXPECT_EQ(XPending(display), 0);  // no completion event came
+  image.reset();
+  XFreeGC(display, gc);
 }
 
 TEST_F(SharedMemoryUpload, ARefusedSegmentIsAnAnswerNotAnError) {
