@@ -1,5 +1,6 @@
 #include "framework/igraphics/coverage_composite.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -44,12 +45,14 @@ void MaskedTail(std::uint32_t colour, std::uint8_t* masks, std::uint32_t* pixels
 }
 
 #if defined(__x86_64__)
-// The vector steps below hold 8-bit channels in 16-bit lanes: x · m + 128 is at most 65153, and
-// (t + t / 256) / 256 is MulUn8x4's rounding of x · m / 255.
+// The vector steps below hold 8-bit channels in 16-bit lanes: t = x · m + 128 is at most 65153,
+// and (t + t / 256) / 256, MulUn8x4's rounding of x · m / 255, is t · 257 / 65536 (t is whole, so
+// the fraction t / 256 drops cannot carry): the high half of an unsigned 16-bit product.
+constexpr short kRoundingMultiplier = 257;
 
 __m128i Times(__m128i x, __m128i m) {
   const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, m), _mm_set1_epi16(0x80));
-  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  return _mm_mulhi_epu16(t, _mm_set1_epi16(kRoundingMultiplier));
 }
 
 // 255 − each pixel's alpha (its fourth lane), over all four of its lanes.
@@ -98,7 +101,7 @@ int MaskedSse2(std::uint32_t colour, std::uint8_t* masks, std::uint32_t* pixels,
 // of the SSE2 steps within each half.
 __attribute__((target("avx2"))) __m256i Times(__m256i x, __m256i m) {
   const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, m), _mm256_set1_epi16(0x80));
-  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+  return _mm256_mulhi_epu16(t, _mm256_set1_epi16(kRoundingMultiplier));
 }
 
 __attribute__((target("avx2"))) __m256i InverseAlpha(__m256i source) {
@@ -161,10 +164,15 @@ std::uint32_t WeightedColour(std::uint32_t colour, std::uint32_t mask) {
 }
 
 void CompositeRun(std::uint32_t source, std::uint32_t* pixels, int n) {
+  // Over an opaque source the destination counts 0 times: every pixel becomes the source.
+  if (source >> 24 == 255u) {
+    std::fill_n(pixels, n > 0 ? n : 0, source);
+    return;
+  }
   int done = 0;
 #if defined(__x86_64__)
   done = HasAvx2() ? RunAvx2(source, pixels, n) : 0;
-  done += RunSse2(source, pixels + done, n - done);
+  if (n - done >= 4) done += RunSse2(source, pixels + done, n - done);
 #endif
   RunTail(source, pixels, done, n);
 }
@@ -173,9 +181,9 @@ void CompositeMasked(std::uint32_t colour, std::uint8_t* masks, std::uint32_t* p
   int done = 0;
 #if defined(__x86_64__)
   done = HasAvx2() ? MaskedAvx2(colour, masks, pixels, n) : 0;
-  done += MaskedSse2(colour, masks + done, pixels + done, n - done);
+  if (n - done >= 4) done += MaskedSse2(colour, masks + done, pixels + done, n - done);
 #endif
-  MaskedTail(colour, masks, pixels, done, n);
+  if (done < n) MaskedTail(colour, masks, pixels, done, n);
 }
 
 }  // namespace iplug::igraphics

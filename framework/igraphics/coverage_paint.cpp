@@ -56,16 +56,28 @@ void PaintCoverage(CoverageRasterizer& shape, std::uint32_t colour, const ImageP
     for (int x = from; x < to; ++x) masks[std::size_t(x)] = std::uint8_t(mask);
     spanEnd = to;
   };
-  // The rasteriser's rows and columns are those of the clip: with one rectangle every stretch
-  // lies inside it.
-  const bool oneRectangle = clip.size() == 1;
+  // The rasteriser's rows and columns are those of the clip, inside the image: with one rectangle
+  // every stretch lies inside it, and the sweep writes the short ones' masks itself.
+  if (clip.size() == 1 &&
+      shape.WantedWithin(std::max(clip[0].left, 0), std::max(clip[0].top, 0), std::min(clip[0].right, image.width),
+                         std::min(clip[0].bottom, image.height))) {
+    shape.SweepMasks(
+        masks.data(), kLongStretch, kLongStretch,
+        [&](int y, int x0, int x1, std::uint32_t mask) {
+          CompositeRun(WeightedColour(colour, mask), image.data + std::size_t(y) * std::size_t(image.stride) + x0,
+                       x1 - x0);
+        },
+        [&](int y, int x0, int x1) {
+          spanY = y;
+          spanStart = x0;
+          spanEnd = x1;
+          flush();
+        });
+    return;
+  }
   shape.Sweep([&](int y, int x0, int x1, float coverage) {
     const auto mask = std::uint32_t(coverage * 255.f + 0.5f);
     if (mask == 0 || y < 0 || y >= image.height) return;
-    if (oneRectangle) {
-      paint(y, std::max(x0, 0), std::min(x1, image.width), mask);
-      return;
-    }
     for (const PixelRect& r : clip) {
       if (y < r.top || y >= r.bottom) continue;
       const int from = std::max({x0, r.left, 0}), to = std::min({x1, r.right, image.width});

@@ -59,11 +59,14 @@ void CoverageRasterizer::AddEdge(DevicePoint from, DevicePoint to) {
   const double dxdy = (to.x - from.x) / (to.y - from.y);
   const int firstRow = std::max(FloorToInt(from.y), mTop);
   const int endRow = std::min(CeilToInt(to.y), mBottom);
+  // Every column the edge meets lies among the wanted ones, a pixel away from their sides (more
+  // than the rounding of x along the edge can drift): its cells need no clipping.
+  const bool inside = std::isfinite(dxdy) && std::min(from.x, to.x) >= double(mLeft) + 1.0 &&
+                      std::max(from.x, to.x) <= double(mRight) - 1.0;
   double x = from.x + (std::max(from.y, double(firstRow)) - from.y) * dxdy;
-  for (int y = firstRow; y < endRow; ++y) {
+  // One row's part of the edge, dy high (the formula's value; 1 exactly for a whole row).
+  const auto addRow = [&](int y, double dy) __attribute__((always_inline)) {
     const std::size_t row = std::size_t(y - mTop);
-    // The part of the edge inside this row: its height and where it leaves the row.
-    const double dy = std::min(double(y) + 1.0, to.y) - std::max(double(y), from.y);
     const double xNext = x + dxdy * dy;
     const float d = float(dy) * direction;
     const double left = std::min(x, xNext), right = std::max(x, xNext);
@@ -72,7 +75,11 @@ void CoverageRasterizer::AddEdge(DevicePoint from, DevicePoint to) {
       // Inside one pixel column: the share of its area right of the edge's mean position, and
       // the whole height for every pixel right of it.
       const float mean = float(0.5 * (x + xNext) - double(x0));
-      Add(row, x0, d - d * mean, d);
+      if (inside) {
+        AddInside(row, x0, d - d * mean, d);
+      } else {
+        Add(row, x0, d - d * mean, d);
+      }
     } else {
       // Across columns: the edge's area grows linearly per column, with triangles at both ends;
       // each column's share holds for the pixels right of it too.
@@ -102,7 +109,16 @@ void CoverageRasterizer::AddEdge(DevicePoint from, DevicePoint to) {
       }
     }
     x = xNext;
-  }
+  };
+  // The part of the edge inside a row: its height. Rows from the first whole one to the last are
+  // crossed whole, where the height is (y + 1) - y, 1 exactly; the rows at the ends, in part.
+  const auto partHeight = [&](int y) { return std::min(double(y) + 1.0, to.y) - std::max(double(y), from.y); };
+  const int wholeFrom = std::clamp(CeilToInt(from.y), firstRow, std::max(firstRow, endRow));
+  const int wholeTo = std::clamp(FloorToInt(to.y), wholeFrom, std::max(wholeFrom, endRow));
+  int y = firstRow;
+  for (; y < wholeFrom; ++y) addRow(y, partHeight(y));
+  for (; y < wholeTo; ++y) addRow(y, 1.0);
+  for (; y < endRow; ++y) addRow(y, partHeight(y));
 }
 
 }  // namespace iplug::igraphics
