@@ -81,7 +81,10 @@ class CoverageRasterizer {
     return coverage > 0.f ? std::uint32_t(coverage * 255.f + 0.5f) : 0u;
   }
 
+  // kRound: compiled where the rounding instruction is at hand (AddPolygonWithAvx2).
+  template <bool kRound>
   void AddEdge(DevicePoint from, DevicePoint to);
+  void AddPolygonWithAvx2(const std::vector<DevicePoint>& points);
   struct Cell {
     float area;   // for the pixel alone
     float cover;  // for the pixel and every one right of it
