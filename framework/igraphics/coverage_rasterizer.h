@@ -11,7 +11,10 @@
 // 64 pixels at a time, with no list to sort. The sweep clears what it read, so the storage is
 // ready for the next shape.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace iplug::igraphics {
@@ -40,14 +43,56 @@ class CoverageRasterizer {
   template <class Run>
   void Sweep(Run&& run);
 
+  // The same coverage as 8-bit masks, round(coverage · 255), for a painter, row by row: a stretch
+  // of at least longStretch pixels at one mask goes to run(y, x0, x1, mask); the others are
+  // written into masks[x] (all 0 where nothing is written, and masks of 0 are not written), and
+  // each group of them, with gaps of at most bridge pixels, goes to masked(y, x0, x1) once written,
+  // which must leave masks[x0…x1) at 0. The pixels of each call are none of another's.
+  // Whether the wanted rows and columns lie inside [left, right) × [top, bottom).
+  bool WantedWithin(int left, int top, int right, int bottom) const {
+    return mLeft >= left && mTop >= top && mRight <= right && mBottom <= bottom;
+  }
+  template <class Run, class Masked>
+  void SweepMasks(std::uint8_t* masks, int longStretch, int bridge, Run&& run, Masked&& masked);
+
  private:
   static constexpr unsigned kBitsPerWord = 64;
 
+  // A pixel's coverage from its winding: the absolute value, at most 1 (NaN stays NaN, which no
+  // run is made of).
+  static float CoverageOf(float winding) { return std::min(std::fabs(winding), 1.f); }
+  // n > 0 bytes set to value, in a few overlapping stores (the stretches are short; a call to
+  // memset would cost more than the stores).
+  static void FillBytes(std::uint8_t* bytes, int n, std::uint8_t value) {
+    const std::uint64_t eight = std::uint64_t{value} * 0x0101010101010101u;
+    const auto store = [](std::uint8_t* at, auto v) { std::memcpy(at, &v, sizeof v); };
+    for (; n > 8; n -= 8, bytes += 8) store(bytes, eight);
+    if (n >= 4) {
+      store(bytes, std::uint32_t(eight));
+      store(bytes + n - 4, std::uint32_t(eight));
+    } else {
+      bytes[0] = value;
+      bytes[n - 1] = value;
+      bytes[n / 2] = value;
+    }
+  }
+  static std::uint32_t MaskOf(float winding) {
+    const float coverage = CoverageOf(winding);
+    return coverage > 0.f ? std::uint32_t(coverage * 255.f + 0.5f) : 0u;
+  }
+
+  // kRound: compiled where the rounding instruction is at hand (AddPolygonWithAvx2).
+  template <bool kRound>
   void AddEdge(DevicePoint from, DevicePoint to);
+  void AddPolygonWithAvx2(const std::vector<DevicePoint>& points);
   struct Cell {
     float area;   // for the pixel alone
     float cover;  // for the pixel and every one right of it
   };
+  // Calls visit(column, cell) for each cell of the row an edge touched, left to right, and clears
+  // the cell and its bits.
+  template <class Visit>
+  void VisitRowCells(std::size_t row, Visit&& visit);
   // Adds to the cell of column x of the row at rowIndex (from the top); columns left of the
   // wanted ones count for all of them (their cover, as the first column's), those right of them
   // change nothing inside.
@@ -57,6 +102,10 @@ class CoverageRasterizer {
       x = mLeft;
       area = cover;
     }
+    AddInside(rowIndex, x, area, cover);
+  }
+  // The same for a column among the wanted ones.
+  void AddInside(std::size_t rowIndex, int x, float area, float cover) {
     const auto column = unsigned(x - mLeft);
     Cell& cell = mCells[rowIndex * mCellStride + column];
     cell.area += area;
@@ -82,23 +131,16 @@ class CoverageRasterizer {
   std::vector<std::uint64_t> mTouchedWords;  // a bit for each word of mTouched that has one set
 };
 
-template <class Run>
-void CoverageRasterizer::Sweep(Run&& run) {
-  mUnswept = false;
-  const auto coverageOf = [](float winding) {
-    return winding < 0.f ? (winding < -1.f ? 1.f : -winding) : (winding > 1.f ? 1.f : winding);
-  };
-  for (int y = mTop; y < mBottom; ++y) {
-    const std::size_t row = std::size_t(y - mTop);
-    Cell* cells = mCells.data() + row * mCellStride;
-    std::uint64_t* words = mTouched.data() + row * mWordStride;
-    std::uint64_t* summary = mTouchedWords.data() + row * mSummaryStride;
-    float winding = 0.f;  // the covers left of the next cell
-    int open = -1;        // where the stretch after the last cell starts
-    for (std::size_t s = 0; s < mSummaryStride; ++s) {
-      std::uint64_t touchedWords = summary[s];
-      summary[s] = 0;
-      while (touchedWords != 0) {
+template <class Visit>
+void CoverageRasterizer::VisitRowCells(std::size_t row, Visit&& visit) {
+  Cell* cells = mCells.data() + row * mCellStride;
+  std::uint64_t* words = mTouched.data() + row * mWordStride;
+  std::uint64_t* summary = mTouchedWords.data() + row * mSummaryStride;
+  for (std::size_t s = 0; s < mSummaryStride; ++s) {
+    std::uint64_t touchedWords = summary[s];
+    if (touchedWords == 0) continue;
+    summary[s] = 0;
+    do {
       const std::size_t w = s * kBitsPerWord + std::size_t(__builtin_ctzll(touchedWords));
       touchedWords &= touchedWords - 1;
       std::uint64_t bits = words[w];
@@ -106,24 +148,80 @@ void CoverageRasterizer::Sweep(Run&& run) {
       do {
         const int column = int(w * kBitsPerWord) + __builtin_ctzll(bits);
         bits &= bits - 1;
-        if (open >= 0 && open < column) {
-          const float coverage = coverageOf(winding);
-          if (coverage > 0.f) run(y, mLeft + open, mLeft + column, coverage);
-        }
-        Cell& cell = cells[column];
-        const float coverage = coverageOf(winding + cell.area);
-        if (coverage > 0.f) run(y, mLeft + column, mLeft + column + 1, coverage);
-        winding += cell.cover;
-        cell = {0.f, 0.f};
-        open = column + 1;
+        visit(column, cells[column]);
+        cells[column] = {0.f, 0.f};
       } while (bits != 0);
+    } while (touchedWords != 0);
+  }
+}
+
+template <class Run>
+void CoverageRasterizer::Sweep(Run&& run) {
+  mUnswept = false;
+  for (int y = mTop; y < mBottom; ++y) {
+    float winding = 0.f;  // the covers left of the next cell
+    int open = -1;        // where the stretch after the last cell starts
+    VisitRowCells(std::size_t(y - mTop), [&](int column, const Cell& cell) {
+      if (open >= 0 && open < column) {
+        const float coverage = CoverageOf(winding);
+        if (coverage > 0.f) run(y, mLeft + open, mLeft + column, coverage);
       }
-    }
+      const float coverage = CoverageOf(winding + cell.area);
+      if (coverage > 0.f) run(y, mLeft + column, mLeft + column + 1, coverage);
+      winding += cell.cover;
+      open = column + 1;
+    });
     const int width = mRight - mLeft;
     if (open >= 0 && open < width) {
-      const float coverage = coverageOf(winding);
+      const float coverage = CoverageOf(winding);
       if (coverage > 0.f) run(y, mLeft + open, mRight, coverage);
     }
+  }
+}
+
+template <class Run, class Masked>
+void CoverageRasterizer::SweepMasks(std::uint8_t* masks, int longStretch, int bridge, Run&& run, Masked&& masked) {
+  mUnswept = false;
+  std::uint8_t* rowMasks = masks + mLeft;
+  for (int y = mTop; y < mBottom; ++y) {
+    int from = 0, to = 0;  // the written group not yet handed on, in columns
+    // Masks are about to be written from column x0 on: they join the group so far unless they
+    // lie too far past it.
+    const auto join = [&](int x0) {
+      if (to > from && x0 > to + bridge) {
+        masked(y, mLeft + from, mLeft + to);
+        to = from;
+      }
+      if (to == from) from = x0;
+    };
+    float winding = 0.f;  // the covers left of the next cell
+    int open = -1;        // where the stretch after the last cell starts
+    // A stretch [x0, x1) of one winding between cells, x0 < x1, in columns.
+    const auto stretch = [&](int x0, int x1) {
+      const std::uint32_t mask = MaskOf(winding);
+      if (mask == 0) return;
+      if (x1 - x0 >= longStretch) {
+        run(y, mLeft + x0, mLeft + x1, mask);
+      } else {
+        join(x0);
+        FillBytes(rowMasks + x0, x1 - x0, std::uint8_t(mask));
+        to = x1;
+      }
+    };
+    VisitRowCells(std::size_t(y - mTop), [&](int column, const Cell& cell) {
+      if (open >= 0 && open < column) stretch(open, column);
+      const std::uint32_t mask = MaskOf(winding + cell.area);
+      if (mask != 0) {
+        join(column);
+        rowMasks[column] = std::uint8_t(mask);
+        to = column + 1;
+      }
+      winding += cell.cover;
+      open = column + 1;
+    });
+    const int width = mRight - mLeft;
+    if (open >= 0 && open < width) stretch(open, width);
+    if (to > from) masked(y, mLeft + from, mLeft + to);
   }
 }
 
