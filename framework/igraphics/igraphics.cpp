@@ -69,7 +69,7 @@ void IGraphics::Resize(int width, int height, float scale, bool needsPlatformRes
 
 void IGraphics::SetScreenScaleFromHost(float scale, bool needsPlatformResize) {
   const float before = GetPlatformWindowScale();
-  mHostScreenScale = iplug::UsableScreenScale(scale);
+  mHostScreenScale = iplug::IsUsableScreenScale(scale) ? scale : 0.f;
   if (GetPlatformWindowScale() != before) ApplySize(mWidth, mHeight, mDrawScale, needsPlatformResize, true);
 }
 

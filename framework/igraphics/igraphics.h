@@ -80,9 +80,10 @@ class IGraphics : public iplug::IEditorView {
   // size (design x scale x screen scale); the scale then follows the adjusted size. Mouse capture
   // and open gestures survive. needsPlatformResize asks the window (and host) for the new size.
   void Resize(int width, int height, float scale, bool needsPlatformResize = true);
-  // The host's UI scale replaces the backend's reading from now on (a scale of no use, see
-  // screen_scale.h, counts as 1). The draw scale stays: the window takes design x draw scale x
-  // the new screen scale, as ConstrainEditorResize allows, asking the host with needsPlatformResize.
+  // The host's UI scale replaces the backend's reading from now on; a scale of no use (see
+  // screen_scale.h) withdraws the host's, so the backend's reading stands again. The draw scale
+  // stays: the window takes design x draw scale x the new screen scale, as ConstrainEditorResize
+  // allows, asking the host with needsPlatformResize.
   void SetScreenScaleFromHost(float scale, bool needsPlatformResize) override;
   // The backend's reading of the screen scale changed (the desktop's setting): unless the host
   // gave its own, the window takes it as with SetScreenScaleFromHost and asks the host.

@@ -33,7 +33,8 @@ class IEditorView {
   // host gave and the plug-in accepted.
   virtual void SetWindowSizeFromHost(int width, int height) { (void)width; (void)height; }
   // Main thread, while open. The host's UI scale replaces the platform's reading of the screen
-  // scale; with needsPlatformResize the host is asked for the window's new size.
+  // scale (one of no use, see screen_scale.h, withdraws it); with needsPlatformResize the host is
+  // asked for the window's new size.
   virtual void SetScreenScaleFromHost(float scale, bool needsPlatformResize) { (void)scale; (void)needsPlatformResize; }
 };
 

@@ -4,8 +4,8 @@
 
 namespace iplug {
 
-float UsableScreenScale(float scale) {
-  return std::isfinite(scale) && scale > 0.f && scale <= kMaxScreenScale ? scale : 1.f;
-}
+bool IsUsableScreenScale(float scale) { return std::isfinite(scale) && scale > 0.f && scale <= kMaxScreenScale; }
+
+float UsableScreenScale(float scale) { return IsUsableScreenScale(scale) ? scale : 1.f; }
 
 }  // namespace iplug

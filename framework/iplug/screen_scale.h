@@ -8,7 +8,9 @@ namespace iplug {
 // the size rules lose their footing, so such a scale is bad input.
 inline constexpr float kMaxScreenScale = 4.f;
 
-// The scale as given when it is finite and within (0, kMaxScreenScale]; anything else counts as 1.
+// Finite and within (0, kMaxScreenScale].
+bool IsUsableScreenScale(float scale);
+// The scale as given when it is usable; anything else counts as 1.
 float UsableScreenScale(float scale);
 
 }  // namespace iplug

@@ -235,7 +235,8 @@ void EditorPlugView::FollowHostSize(int width, int height) {
 tresult EditorPlugView::setContentScaleFactor(ScaleFactor factor) {
   return Guarded([&] {
     std::lock_guard lock(mPlug.HostCallLock());
-    mContentScale = iplug::UsableScreenScale(factor);
+    // A scale of no use is none at all: the desktop's reading stands, and its changes are followed.
+    mContentScale = iplug::IsUsableScreenScale(factor) ? factor : 0.f;
     if (!mAttached) {
       PrepareScreenScale();
     } else if (iplug::IEditorView* editor = mPlug.GetEditorView()) {

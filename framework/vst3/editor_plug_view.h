@@ -58,8 +58,9 @@ class EditorPlugView final : public Steinberg::IPlugView,
   Steinberg::tresult setFrame(Steinberg::IPlugFrame* frame) override;
   Steinberg::tresult canResize() override;
   Steinberg::tresult checkSizeConstraint(Steinberg::ViewRect* rect) override;
-  // A scale of no use (screen_scale.h) counts as 1. While attached the window scale is kept and
-  // the host is asked once for the window's new size.
+  // A scale of no use (screen_scale.h) withdraws the host's: the desktop's stands again, and the
+  // call still succeeds. While attached the window scale is kept and the host is asked once for
+  // the window's new size when the screen scale changed.
   Steinberg::tresult setContentScaleFactor(ScaleFactor factor) override;
 
   // [host-call lock] Asks the host to give the view this size; true when it did. Refused, the open

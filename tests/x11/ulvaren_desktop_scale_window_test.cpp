@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -313,6 +314,57 @@ TEST_F(UlvarenOnADesktop, AScaleChangedWhileOpenAsksTheHostOnceAndTheEditorFollo
     }
     EXPECT_EQ(editor.host.SizeOf(editor.host.Id()), c.window);
     editor.ExpectWholeEditorShown(c.screenScale, ShotName("x11_desktop_change_", c.what));
+  }
+}
+
+// A host's UI scale of no use (zero, not finite, negative, beyond any screen's) is no scale at all,
+// given before the window opens or while it is open: the desktop's scale stands, nothing is asked,
+// and a later change of the desktop is followed. One of no use after a usable one withdraws it.
+TEST_F(UlvarenOnADesktop, AHostScaleOfNoUseLeavesTheDesktopsScaleStanding) {
+  // It sets the desktop it needs itself: one of the runs at the three resolutions is enough.
+  if (StartDpi() != 192) GTEST_SKIP() << "runs in the 192 dpi run";
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float usableFirst;  // a host scale given while open before the hostile one; 0: none
+    float hostile;
+    bool beforeAttached;
+    Size asked;  // of the host by the hostile scale, 0 x 0: nothing
+  };
+  constexpr Case kCases[] = {
+      {0.f, 0.f, true, {0, 0}},     {0.f, kNaN, true, {0, 0}},   {0.f, -2.f, true, {0, 0}},  {0.f, 5.f, true, {0, 0}},
+      {0.f, 0.f, false, {0, 0}},    {0.f, kNaN, false, {0, 0}},  {0.f, -2.f, false, {0, 0}}, {0.f, 5.f, false, {0, 0}},
+      {1.f, kNaN, false, {1760, 1256}},
+  };
+  DesktopResources desktop;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "host scale " << c.hostile << (c.beforeAttached ? " before attached" : " while open")
+                                    << (c.usableFirst > 0.f ? " after 1" : ""));
+    desktop.SetDpi(192);
+    HostedEditor editor;
+    if (c.beforeAttached) editor.SetHostScale(c.hostile);
+    EXPECT_EQ(editor.ViewSize(), Size(1760, 1256));
+    ASSERT_NO_FATAL_FAILURE(editor.OpenAtTheReportedSize());
+    std::size_t asked = 0;
+    if (c.usableFirst > 0.f) {
+      editor.SetHostScale(c.usableFirst);
+      editor.loop.RunFor(100);
+      ASSERT_EQ(editor.frame.Resizes().size(), ++asked);
+    }
+    if (!c.beforeAttached) editor.SetHostScale(c.hostile);
+    editor.loop.RunFor(kRequestWaitMs);
+    if (c.asked.first > 0) {
+      ASSERT_EQ(editor.frame.Resizes().size(), ++asked);
+      EXPECT_EQ(Size(editor.frame.Resizes().back().right, editor.frame.Resizes().back().bottom), c.asked);
+    }
+    EXPECT_EQ(editor.frame.Resizes().size(), asked) << "nothing more to ask: the desktop's scale stands";
+    editor.ExpectWholeEditorShown(2.f, "x11_desktop_no_use_host_scale.png");
+
+    // The desktop is still followed.
+    desktop.SetDpi(96);
+    editor.loop.RunFor(kRequestWaitMs);
+    ASSERT_EQ(editor.frame.Resizes().size(), asked + 1);
+    EXPECT_EQ(Size(editor.frame.Resizes().back().right, editor.frame.Resizes().back().bottom), Size(880, 628));
+    editor.ExpectWholeEditorShown(1.f, "x11_desktop_no_use_host_scale_then_96.png");
   }
 }
 

@@ -270,9 +270,11 @@ void PresetBarControl::BeginNameEntry() {
 void PresetBarControl::OnTextEntryEnded(const char* str, int valIdx,
                                         const iplug::igraphics::TextEntryEnding& ending) {
   // The entry opens holding the current name, and saving under it never asks: a click away from
-  // the untouched field would overwrite the current preset unasked. Enter with that name still
-  // saves over it.
-  if (ending.end == iplug::igraphics::ETextEntryEnd::kFocusLost && !ending.edited) return;
+  // a field that still names the current preset (untouched, or only blanks added around the name)
+  // would overwrite it unasked. Enter with that name still saves over it.
+  if (ending.end == iplug::igraphics::ETextEntryEnd::kFocusLost &&
+      (!ending.edited || (str != nullptr && TrimBlanks(str) == CurrentName())))
+    return;
   OnTextEntryCompletion(str, valIdx);
 }
 

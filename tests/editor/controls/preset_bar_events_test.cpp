@@ -220,6 +220,7 @@ TEST(PresetBarEvents, TheUntouchedSaveAsEntrySavesOnlyOnEnter) {
     Log expected;
   };
   const auto typeTwo = [](BarEditor& b) { b.e.g.OnKeyDown({" 2", kVK_NONE, {}}); };
+  const auto typeBlank = [](BarEditor& b) { b.e.g.OnKeyDown({" ", kVK_NONE, {}}); };
   const Case kCases[] = {
       {"Enter saves over the current preset", [](BarEditor& b) { b.Key(kVK_RETURN); }, {"save Warm"}},
       {"a click on the bar's empty middle", [](BarEditor& b) { b.Click(650.f); }, {}},
@@ -234,6 +235,18 @@ TEST(PresetBarEvents, TheUntouchedSaveAsEntrySavesOnlyOnEnter) {
       {"a typed name, then a click beside it", [&](BarEditor& b) { typeTwo(b); b.Click(650.f); }, {"save Warm 2"}},
       {"a typed name, then the window losing focus", [&](BarEditor& b) { typeTwo(b); b.e.g.OnFocusLost(); },
        {"save Warm 2"}},
+      // Blanks around the current name leave it the current name: a click away still saves nothing.
+      {"a trailing blank, then a click beside it", [&](BarEditor& b) { typeBlank(b); b.Click(650.f); }, {}},
+      {"blanks at both ends, then the window losing focus",
+       [&](BarEditor& b) {
+         b.Key(kVK_HOME);
+         typeBlank(b);
+         b.Key(kVK_END);
+         typeBlank(b);
+         b.e.g.OnFocusLost();
+       },
+       {}},
+      {"a trailing blank, then Enter", [&](BarEditor& b) { typeBlank(b); b.Key(kVK_RETURN); }, {"save Warm"}},
   };
   for (const Case& c : kCases) {
     BarEditor b;

@@ -213,11 +213,12 @@ TEST_F(UlvarenWindow, TheHostsUiScaleKeepsTheWindowScaleAndAsksForTheWindow) {
     float screenScale;  // what the size rules use afterwards
     int width, height;  // asked of the host; 0: nothing asked
   };
-  // A scale beyond any screen's is no use either: 1.
-  constexpr Step kSteps[] = {{2.f, 2.f, 1760, 1256},  {kNaN, 1.f, 880, 628},      {0.f, 1.f, 0, 0},
-                             {kInfinity, 1.f, 0, 0},   {-3.f, 1.f, 0, 0},          {1.25f, 1.25f, 1100, 785},
-                             {4800.f, 1.f, 880, 628},  {3.f, 3.f, 2640, 1884},     {1.9e35f, 1.f, 880, 628},
-                             {kFloatMax, 1.f, 0, 0}};
+  // A scale of no use (not finite, not above 0, or beyond any screen's) withdraws the host's: the
+  // desktop's 1.5 stands again.
+  constexpr Step kSteps[] = {{2.f, 2.f, 1760, 1256},    {kNaN, 1.5f, 1320, 942},    {0.f, 1.5f, 0, 0},
+                             {kInfinity, 1.5f, 0, 0},   {-3.f, 1.5f, 0, 0},         {1.25f, 1.25f, 1100, 785},
+                             {4800.f, 1.5f, 1320, 942}, {3.f, 3.f, 2640, 1884},     {1.9e35f, 1.5f, 1320, 942},
+                             {kFloatMax, 1.5f, 0, 0}};
   IGraphics* ui = Open(1.5f);  // the desktop's reading gives way to the host's
   for (const Step& s : kSteps) {
     SCOPED_TRACE(s.hostScale);

@@ -1,8 +1,8 @@
 // The preset bar on the real plug-in's open editor (headless), its six callbacks bound to the
 // plug-in's preset operations, working the real preset store in a data folder of the test's own:
 // saving, stepping and loading; the modified mark after a knob change and a tick; deleting; the
-// replace question answered in the in-window box; the pre-filled Save-as entry left untouched or
-// confirmed; a damaged preset; files that vanish; and a typed byte that is no UTF-8.
+// replace question answered in the in-window box; the pre-filled Save-as entry left untouched (or
+// with blanks added) or confirmed; a damaged preset; files that vanish; and a typed byte that is no UTF-8.
 
 #include <gtest/gtest.h>
 
@@ -235,6 +235,7 @@ TEST_F(PresetBarEndToEnd, LeavingTheUntouchedSaveAsEntryWritesNothingAndEnterSav
     bool saved;
   };
   const float besideX = 650.f, midY = Zone(kZoneSaveAs).MH();
+  const auto type = [&](const std::string& typed) { ui->OnKeyDown({typed, iplug::igraphics::kVK_NONE, {}}); };
   const Case kCases[] = {
       {"a click beside it, on the bar's empty middle", [&] { Click(besideX, midY); }, false},
       {"a double-click on Save as",
@@ -245,6 +246,15 @@ TEST_F(PresetBarEndToEnd, LeavingTheUntouchedSaveAsEntryWritesNothingAndEnterSav
        false},
       {"the window losing focus", [&] { ui->OnFocusLost(); }, false},
       {"Enter", [&] { ui->OnKeyDown({"", iplug::igraphics::kVK_RETURN, {}}); }, true},
+      // "Keep " trims to the current name: as untouched, only Enter saves it.
+      {"a trailing blank, then a click beside it", [&] { type(" "); Click(besideX, midY); }, false},
+      {"a trailing blank, then the window losing focus", [&] { type(" "); ui->OnFocusLost(); }, false},
+      {"a trailing blank, then Enter",
+       [&] {
+         type(" ");
+         ui->OnKeyDown({"", iplug::igraphics::kVK_RETURN, {}});
+       },
+       true},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
