@@ -150,7 +150,7 @@ class Painter {
     int left = 0, top = 0, right = 0, bottom = 0;
   };
   // The masks of the layout's glyphs, its pen origin at (originX, originY) in the user space that
-  // toPixels takes to those pixels, held in mGlyphParts; the box they cover.
+  // toPixels takes to those pixels, held in mGlyphParts; the box they cover (empty without ink).
   PixelBox CollectGlyphMasks(const FontFace& font, cairo_scaled_font_t* scaledFont, const TextLayout& layout,
                              const cairo_matrix_t& toPixels, double originX, double originY);
   // The parts added up, inside box, into coverage rows of stride bytes; the parts are released.

@@ -208,7 +208,8 @@ Painter::PixelBox Painter::CollectGlyphMasks(const FontFace& font, cairo_scaled_
     box.right = std::max(box.right, part.x + width);
     box.bottom = std::max(box.bottom, part.y + height);
   }
-  return box;
+  // A text without ink (blanks only) covers no pixel: an empty box, not the extremes it began as.
+  return mGlyphParts.empty() ? PixelBox{} : box;
 }
 
 void Painter::AddGlyphParts(const PixelBox& box, unsigned char* coverage, int stride) {

@@ -7,6 +7,27 @@
 #include "framework/igraphics/cairo_state.h"
 
 namespace iplug::igraphics {
+namespace {
+
+// What Cairo and pixman allocate for an image surface besides its pixels, with the allocator's
+// headers: about 700 bytes for an A8 image of any size here, an empty one included.
+constexpr std::size_t kSurfaceObjectBytes = 768;
+// The allocator's header and rounding on each node and key block.
+constexpr std::size_t kAllocationBytes = 16;
+
+}  // namespace
+
+std::size_t ShapeMaskCache::EntryBytes(const Key& key, cairo_surface_t* surface) {
+  const std::size_t pixels =
+      std::size_t(cairo_image_surface_get_stride(surface)) * std::size_t(cairo_image_surface_get_height(surface));
+  // The entry's key and the index's copy of it.
+  const std::size_t keys = (key.capacity() + key.size()) * sizeof(double) + 2 * kAllocationBytes;
+  // A list node (the entry and two links) and an index node (key, position, link and hash) with
+  // its bucket.
+  const std::size_t nodes = sizeof(Entry) + 2 * sizeof(void*) + sizeof(Key) + sizeof(Entries::iterator) +
+                            2 * sizeof(void*) + sizeof(std::size_t) + 2 * kAllocationBytes + sizeof(void*);
+  return pixels + kSurfaceObjectBytes + keys + nodes;
+}
 
 std::size_t ShapeMaskCache::KeyHash::operator()(const Key& key) const {
   // FNV-1a over the values' bit patterns: keys are compared exactly, so hashing them exactly fits.
@@ -26,8 +47,7 @@ const ShapeMaskCache::Mask* ShapeMaskCache::Find(const Key& key) {
 }
 
 const ShapeMaskCache::Mask* ShapeMaskCache::Insert(Key key, cairo_surface_t* surface, int x, int y) {
-  const std::size_t bytes =
-      std::size_t(cairo_image_surface_get_stride(surface)) * std::size_t(cairo_image_surface_get_height(surface));
+  const std::size_t bytes = EntryBytes(key, surface);
   if (bytes > mBudget || mIndex.count(key)) {
     cairo_surface_destroy(surface);
     return bytes > mBudget ? nullptr : Find(key);

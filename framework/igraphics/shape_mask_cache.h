@@ -25,8 +25,12 @@ class ShapeMaskCache {
   };
   using Key = std::vector<double>;
 
-  // What the masks may hold together; the least recently used go first beyond it.
+  // What the entries may cost together; the least recently used go first beyond it.
   static constexpr std::size_t kDefaultBudgetBytes = std::size_t(8) << 20;
+  // What an entry of this key and surface costs against the budget: its pixels, the surface's own
+  // object, the key (held by the entry and by the index) and both nodes. An empty mask costs too,
+  // so no run of draws, however many of them leave no ink, grows a store past its budget.
+  static std::size_t EntryBytes(const Key& key, cairo_surface_t* surface);
 
   explicit ShapeMaskCache(std::size_t budgetBytes = kDefaultBudgetBytes) : mBudget(budgetBytes) {}
   ~ShapeMaskCache() { Clear(); }
@@ -40,6 +44,7 @@ class ShapeMaskCache {
   const Mask* Insert(Key key, cairo_surface_t* surface, int x, int y);
   void Clear();
 
+  // What the entries cost now (EntryBytes added up).
   std::size_t Bytes() const { return mBytes; }
   std::size_t Count() const { return mEntries.size(); }
 

@@ -132,9 +132,13 @@ TEST(ShapeMasks, StraightShapesClobberAndNewScalesTakeNoStoredMask) {
 cairo_surface_t* MaskOf(int w, int h) { return cairo_image_surface_create(CAIRO_FORMAT_A8, w, h); }
 
 TEST(ShapeMasks, TheStoreKeepsToItsBudgetDroppingTheLeastRecentlyUsed) {
-  const std::size_t bytes = std::size_t(cairo_format_stride_for_width(CAIRO_FORMAT_A8, 10)) * 10;
-  ShapeMaskCache cache(3 * bytes);
   const ShapeMaskCache::Key a{1.0}, b{2.0}, c{3.0}, d{4.0};
+  // What one 10 x 10 mask under a key of one value costs: room for three.
+  cairo_surface_t* sample = MaskOf(10, 10);
+  const std::size_t bytes = ShapeMaskCache::EntryBytes(a, sample);
+  cairo_surface_destroy(sample);
+  EXPECT_GT(bytes, std::size_t(cairo_format_stride_for_width(CAIRO_FORMAT_A8, 10)) * 10);
+  ShapeMaskCache cache(3 * bytes);
   ASSERT_NE(cache.Insert(a, MaskOf(10, 10), -1, -2), nullptr);
   cache.Insert(b, MaskOf(10, 10), 0, 0);
   cache.Insert(c, MaskOf(10, 10), 0, 0);
@@ -156,6 +160,21 @@ TEST(ShapeMasks, TheStoreKeepsToItsBudgetDroppingTheLeastRecentlyUsed) {
   cache.Clear();
   EXPECT_EQ(cache.Count(), 0u);
   EXPECT_EQ(cache.Bytes(), 0u);
+}
+
+// Empty masks (a glyph or text without ink) cost their key, nodes and surface object: a run of
+// them keeps to the budget like any others, the oldest going first.
+TEST(ShapeMasks, EmptyMasksCostTheirEntryAndKeepToTheBudget) {
+  constexpr std::size_t kBudget = std::size_t(64) << 10;
+  ShapeMaskCache cache(kBudget);
+  constexpr int kInserted = 20000;
+  for (int i = 0; i < kInserted; ++i) ASSERT_NE(cache.Insert({double(i), 0.5, 0.25}, MaskOf(0, 0), 0, 0), nullptr);
+  EXPECT_LE(cache.Bytes(), kBudget);
+  // Each costs at least the surface object Cairo allocates for it, several hundred bytes.
+  EXPECT_LT(cache.Count(), kBudget / 256);
+  EXPECT_GT(cache.Count(), 0u);
+  EXPECT_NE(cache.Find({double(kInserted - 1), 0.5, 0.25}), nullptr);
+  EXPECT_EQ(cache.Find({0.0, 0.5, 0.25}), nullptr);
 }
 
 }  // namespace

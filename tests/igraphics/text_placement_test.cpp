@@ -21,6 +21,7 @@
 #include "framework/igraphics/text_entry.h"
 #include "framework/igraphics/utf8.h"
 #include "tests/igraphics/graphics_fixture.h"
+#include "tests/support/heap_in_use.h"
 
 namespace iplug::igraphics::test {
 namespace {
@@ -314,6 +315,10 @@ TEST(TextPlacement, HostileTextLeavesTheFrameDrawing) {
       {"a character the font lacks", 11.f, "\xE4\xB8\x80"},
       {"control characters", 11.f, "a\tb\nc\x01"},
       {"a long line", 11.f, std::string(3000, 'W')},
+      // Blanks have no ink: a text of them covers no pixel.
+      {"a blank", 11.f, " "},
+      {"a no-break space", 11.f, "\xC2\xA0"},
+      {"a run of blanks", 11.f, "   "},
   };
   const FontFace* font = LoadFontFace(kRobotoRegularFile);
   ASSERT_NE(font, nullptr);
@@ -340,6 +345,36 @@ TEST(TextPlacement, HostileTextLeavesTheFrameDrawing) {
       r = {0, 0, 100, 20};
       EXPECT_EQ(window.editor.g.MeasureText(normal, "Save", r), width);
     }
+  }
+}
+
+// Every text drawn at a size of its own takes new entries in the glyph and text stores, also one
+// without ink (an empty mask). However many such draws come, the heap grows by no more than the two
+// stores' budgets (2 MiB each) and Cairo's own caches of scaled fonts.
+TEST(TextPlacement, DrawsAtEverNewSizesGrowTheHeapNoFurtherThanTheStoresBudgets) {
+  constexpr int kSizes = 10000;
+  constexpr std::size_t kBound = std::size_t(8) << 20;
+  HeadlessEditor editor(1.f, 64, 24);
+  ASSERT_TRUE(editor.g.LoadFont("Roboto-Regular", kRobotoRegularFile));
+  auto* pen = editor.Attach(new PenTextControl);
+  const auto drawAll = [&](const char* text, int from, int to) {
+    pen->text = text;
+    for (int i = from; i < to; ++i) {
+      pen->style = IText(6.f + 0.001f * float(i), COLOR_WHITE, "Roboto-Regular", EAlign::Near, EVAlign::Top);
+      pen->box = {2.f, 2.f, 60.f, 22.f};
+      editor.g.SetAllControlsDirty();
+      editor.g.DrawFrame();
+    }
+  };
+  // Cairo's caches and the stores' first entries settle in before the count starts.
+  drawAll(" ", 0, 500);
+  drawAll("Ab", 0, 500);
+  for (const char* text : {" ", "Ab"}) {
+    SCOPED_TRACE(text);
+    const std::size_t before = ulvaren::testing::HeapBytesInUse();
+    drawAll(text, 500, 500 + kSizes);
+    const std::size_t after = ulvaren::testing::HeapBytesInUse();
+    EXPECT_LT(after > before ? after - before : 0, kBound) << "the heap grew from " << before << " to " << after;
   }
 }
 

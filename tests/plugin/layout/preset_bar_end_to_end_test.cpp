@@ -327,6 +327,21 @@ TEST_F(PresetBarEndToEnd, ATypedByteThatIsNoUtf8ArrivesAsTheReplacementCharacter
   EXPECT_EQ(plug->ListPresetNames(), std::vector<std::string>{expected});
 }
 
+// A name is whatever its file holds: one that is a blank has no ink, and the bar still draws it.
+TEST_F(PresetBarEndToEnd, APresetWhoseNameIsABlankIsLoadedAndDrawn) {
+  iplug::IByteChunk chunk;
+  ASSERT_TRUE(plug->SerializeState(chunk));
+  const std::string state = halvorsk::platform::EncodeBase64(ulvaren::plugin::test::BytesOf(chunk));
+  fs::create_directories(folder);
+  presets_test::WriteRaw(File("Blank"), presets_test::PresetText(" ", state));
+  LeaveAndComeBack();
+  ASSERT_EQ(bar->GetPresetNames(), std::vector<std::string>{" "});
+  Click(kZoneNext);
+  EXPECT_EQ(plug->GetCurrentPresetName(), " ");
+  EXPECT_EQ(DrawnName(), " ");
+  EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(PresetBarEndToEnd, TheMenuButtonCallsTheSettingsMenu) {
   Click(halvorsk::controls::kZoneMenu);
   EXPECT_EQ(settingsMenuOpened, 1);
