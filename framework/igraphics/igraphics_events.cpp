@@ -194,7 +194,7 @@ void IGraphics::CommitTextEntry(ETextEntryEnd end) {
   if (!mTextEntry) return;
   // Closed before the call, so the owner may open another entry from its completion.
   std::unique_ptr<TextEntry> entry = std::move(mTextEntry);
-  MarkDirtyRect(entry->GetRECT());
+  MarkDirtyRect(entry->GetDrawnRECT());
   entry->Owner().SetDirty(false);
   const TextEntryEnding ending{end, entry->IsEdited()};
   entry->Owner().OnTextEntryEnded(entry->GetString().c_str(), entry->GetValIdx(), ending);
@@ -202,7 +202,7 @@ void IGraphics::CommitTextEntry(ETextEntryEnd end) {
 
 void IGraphics::CancelTextEntry() {
   if (!mTextEntry) return;
-  MarkDirtyRect(mTextEntry->GetRECT());
+  MarkDirtyRect(mTextEntry->GetDrawnRECT());
   mTextEntry->Owner().SetDirty(false);
   mTextEntry.reset();
 }
@@ -218,7 +218,7 @@ void IGraphics::CreatePopupMenu(IControl& control, IPopupMenu& menu, const IRECT
 void IGraphics::DismissPopupMenu(bool notify) {
   if (!mPopupMenu) return;
   std::unique_ptr<PopupMenuView> view = std::move(mPopupMenu);
-  MarkDirtyRect(view->GetRECT());
+  MarkDirtyRect(view->GetDrawnRECT());
   view->Menu().SetChosenItemIdx(-1);
   if (notify) view->Owner().OnPopupMenuSelection(nullptr, view->GetValIdx());
 }
@@ -228,7 +228,7 @@ void IGraphics::ChoosePopupItem(int index) {
   const IPopupMenu::Item* item = mPopupMenu->Menu().GetItem(index);
   if (!item || !item->GetIsChoosable()) return;
   std::unique_ptr<PopupMenuView> view = std::move(mPopupMenu);
-  MarkDirtyRect(view->GetRECT());
+  MarkDirtyRect(view->GetDrawnRECT());
   view->Menu().SetChosenItemIdx(index);
   view->Owner().OnPopupMenuSelection(&view->Menu(), view->GetValIdx());
 }

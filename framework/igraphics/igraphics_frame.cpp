@@ -27,10 +27,6 @@ IRECT ToDevice(const IRECT& design, float scale, const IRECT& surface) {
   return design.GetScaled(scale).GetPixelAligned().Intersect(surface);
 }
 
-bool MeetsAny(const IRECT& r, const std::vector<IRECT>& areas) {
-  return std::any_of(areas.begin(), areas.end(), [&r](const IRECT& a) { return r.Intersects(a); });
-}
-
 // The whole device pixels that a visible control covers entirely with opaque pixels (its edge
 // pixels may be partly covered); nothing drawn before it shows there. A stock panel of one opaque
 // colour drawn at full weight covers its rectangle; another control what it says it covers (a
@@ -76,8 +72,8 @@ bool IGraphics::DrawFrame() {
       dirty.push_back(c->GetRECT());
     }
   }
-  if (mTextEntry && mTextEntry->TakeDirty()) dirty.push_back(mTextEntry->GetRECT());
-  if (mPopupMenu && mPopupMenu->TakeDirty()) dirty.push_back(mPopupMenu->GetRECT());
+  if (mTextEntry && mTextEntry->TakeDirty()) dirty.push_back(mTextEntry->GetDrawnRECT());
+  if (mPopupMenu && mPopupMenu->TakeDirty()) dirty.push_back(mPopupMenu->GetDrawnRECT());
   if (mMessageBox && mMessageBox->TakeDirty()) dirty.push_back(GetBounds());
 
   const float scale = GetTotalScale();
@@ -122,38 +118,51 @@ bool IGraphics::DrawFrame() {
     mPainter.FillClip(kDefaultBackground, &kReplace);
     mPainter.PopClip();
   }
-  mPainter.PushClip(device, scale);
+  // Every drawing is clipped once, to the whole pixels it may change, as rectangles that do not
+  // overlap: Cairo fills a soft edge under a clip of several rectangles by another route than
+  // under one, with other coverage, so a clip nested in another (which reaches Cairo in pieces
+  // even where together they make one rectangle) would make a picture depend on what else was
+  // dirty in its frame.
+  std::vector<IRECT> within;
+  auto areasOf = [&](const IRECT& d, const std::vector<IRECT>& taken) {
+    within.clear();
+    for (const IRECT& a : device) {
+      const IRECT part = a.Intersect(d);
+      if (part.W() > 0.f && part.H() > 0.f) within.push_back(part);
+    }
+    if (within.size() == 1 && taken.empty()) return within;
+    return within.empty() ? within : DisjointPixelAreas(within, taken);
+  };
+  auto drawInside = [&](const std::vector<IRECT>& areas, const IControl* logAs, auto& drawable) {
+    if (areas.empty()) return;
+    mPainter.PushClip(areas, scale);
+    mDrawingControl = logAs;
+    drawable.Draw(*this);
+    mDrawingControl = nullptr;
+    mPainter.PopClip();
+  };
+  if (mBackground) drawInside(areasOf(whole, covered), mBackground.get(), *mBackground);
 
   // A control is also left out where an opaque control attached after it covers it, unless the
   // drawing log is on (so that the log shows every control the dirty areas meet).
   std::vector<IRECT> above;
-  auto drawClipped = [&](IControl& c, const IControl* logAs, std::size_t index) {
+  for (std::size_t i = 0; i < mControls.size(); ++i) {
+    IControl& c = *mControls[i];
+    if (c.IsHidden()) continue;
     const IRECT d = ToDevice(c.GetRECT(), scale, whole);
-    if (!(d.W() > 0.f && d.H() > 0.f) || !MeetsAny(d, device)) return;
+    if (!(d.W() > 0.f && d.H() > 0.f)) continue;
     above.clear();
     for (std::size_t k = 0; k < covered.size() && !mLogEnabled; ++k)
-      if (coveredBy[k] > index && covered[k].Intersects(d)) above.push_back(covered[k]);
-    const std::vector<IRECT> visible = above.empty() ? std::vector<IRECT>{d} : DisjointPixelAreas({d}, above);
-    if (visible.empty()) return;
-    mPainter.PushClip(visible, scale);
-    mDrawingControl = logAs;
-    c.Draw(*this);
-    mDrawingControl = nullptr;
-    mPainter.PopClip();
-  };
-  if (mBackground) {
-    mPainter.PushClip(DisjointPixelAreas(device, covered), scale);
-    drawClipped(*mBackground, mBackground.get(), mControls.size());
-    mPainter.PopClip();
+      if (coveredBy[k] > i && covered[k].Intersects(d)) above.push_back(covered[k]);
+    drawInside(areasOf(d, above), &c, c);
   }
-  for (std::size_t i = 0; i < mControls.size(); ++i)
-    if (!mControls[i]->IsHidden()) drawClipped(*mControls[i], mControls[i].get(), i);
 
-  // Overlays over everything, unclipped by any control.
-  if (mTextEntry) mTextEntry->Draw(*this);
-  if (mPopupMenu) mPopupMenu->Draw(*this);
-  if (mMessageBox) mMessageBox->Draw(*this);
-  mPainter.PopClip();
+  // Overlays over everything, unclipped by any control, each inside the area it marks dirty when
+  // it changes or closes: nothing of it can stay behind.
+  const std::vector<IRECT> none;
+  if (mTextEntry) drawInside(areasOf(ToDevice(mTextEntry->GetDrawnRECT(), scale, whole), none), nullptr, *mTextEntry);
+  if (mPopupMenu) drawInside(areasOf(ToDevice(mPopupMenu->GetDrawnRECT(), scale, whole), none), nullptr, *mPopupMenu);
+  if (mMessageBox) drawInside(areasOf(whole, none), nullptr, *mMessageBox);
   mPainter.EndFrame();
   mBackend->Present(device);
   return true;

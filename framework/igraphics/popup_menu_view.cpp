@@ -14,6 +14,9 @@ constexpr float kCheckColumn = 22.f;   // room for the check mark before the tex
 constexpr float kRightPadding = 18.f;
 constexpr float kVerticalPadding = 4.f;
 constexpr float kMinWidth = 120.f;
+// The frame is stroked along the menu's edge, half of it outside.
+constexpr float kFrameThickness = 1.f;
+constexpr float kCornerRadius = 4.f;
 // A scrolling menu: the strips at its top and bottom edges that hold the marks (in place of the
 // padding), the mark's triangle, and how far one wheel notch moves.
 constexpr float kMarkHeight = 12.f;
@@ -168,6 +171,8 @@ bool PopupMenuView::PressMark(float x, float y) {
   return true;
 }
 
+IRECT PopupMenuView::GetDrawnRECT() const { return mRECT.GetPadded(0.5f * kFrameThickness); }
+
 bool PopupMenuView::TakeDirty() {
   const bool dirty = mDirty;
   mDirty = false;
@@ -175,8 +180,8 @@ bool PopupMenuView::TakeDirty() {
 }
 
 void PopupMenuView::Draw(IGraphics& g) {
-  g.FillRoundRect(kMenuBack, mRECT, 4.f);
-  g.DrawRoundRect(kMenuFrame, mRECT, 4.f);
+  g.FillRoundRect(kMenuBack, mRECT, kCornerRadius);
+  g.DrawRoundRect(kMenuFrame, mRECT, kCornerRadius, nullptr, kFrameThickness);
   for (int i = std::max(mFirst, 0); i <= mLast; ++i) {
     const IPopupMenu::Item* item = mMenu.GetItem(i);
     const IRECT& row = mRows[static_cast<std::size_t>(i)];

@@ -24,6 +24,8 @@ class PopupMenuView {
   IPopupMenu& Menu() const { return mMenu; }
   int GetValIdx() const { return mValIdx; }
   const IRECT& GetRECT() const { return mRECT; }
+  // All that Draw paints: the rectangle and the outer half of its frame's stroke.
+  IRECT GetDrawnRECT() const;
   // The row of item index where it is shown now (design pixels); the empty rectangle for a row
   // scrolled out of view.
   IRECT GetItemRECT(int index) const;

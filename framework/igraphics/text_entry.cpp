@@ -10,6 +10,8 @@ namespace {
 
 // Room between the field's edge and its text, in design pixels.
 constexpr float kTextInset = 3.f;
+// The frame is stroked along the field's edge, half of it outside.
+constexpr float kFrameThickness = 1.f;
 
 bool IsControlCharacter(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
@@ -23,6 +25,8 @@ TextEntry::TextEntry(IControl& owner, const IText& style, const IRECT& bounds, c
   mOpenedWith = mText;
   mCursor = mText.size();
 }
+
+IRECT TextEntry::GetDrawnRECT() const { return mRECT.GetPadded(0.5f * kFrameThickness); }
 
 bool TextEntry::TakeDirty() {
   const bool dirty = mDirty;
@@ -89,7 +93,7 @@ void TextEntry::SetCursorFromX(const IGraphics& g, float x) {
 
 void TextEntry::Draw(IGraphics& g) {
   g.FillRect(mStyle.mTEBGColor, mRECT);
-  g.DrawRect(mStyle.mTEFGColor.WithAlpha(mStyle.mTEFGColor.A / 3), mRECT);
+  g.DrawRect(mStyle.mTEFGColor.WithAlpha(mStyle.mTEFGColor.A / 3), mRECT, nullptr, kFrameThickness);
   const IText text = mStyle.WithFGColor(mStyle.mTEFGColor);
   const IRECT inner = mRECT.GetPadded(-kTextInset, 0.f, -kTextInset, 0.f);
   g.DrawText(text, mText.c_str(), inner);

@@ -21,6 +21,8 @@ class TextEntry {
 
   IControl& Owner() const { return mOwner; }
   const IRECT& GetRECT() const { return mRECT; }
+  // All that Draw paints: the field and the outer half of its frame's stroke.
+  IRECT GetDrawnRECT() const;
   const IText& GetStyle() const { return mStyle; }
   const std::string& GetString() const { return mText; }
   int GetValIdx() const { return mValIdx; }

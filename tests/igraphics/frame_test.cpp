@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <limits>
+#include <numeric>
+#include <vector>
 
+#include "framework/igraphics/ipopupmenu.h"
 #include "framework/igraphics/stock_controls.h"
 #include "tests/igraphics/graphics_fixture.h"
 
@@ -168,6 +173,82 @@ TEST(Frame, WhatOpaquePanelsCoverIsLeftOutWithEveryPixelAsBefore) {
         EXPECT_EQ(DrawScene<IPanelControl>(scale, background, whole), DrawScene<PlainPanel>(scale, background, whole));
       }
     }
+  }
+}
+
+// The surface's pixels as they stand.
+std::vector<std::uint32_t> PixelsOf(HeadlessEditor& e) {
+  cairo_surface_t* s = e.Image().GetSurface();
+  cairo_surface_flush(s);
+  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) + y * stride);
+    pixels.insert(pixels.end(), row, row + w);
+  }
+  return pixels;
+}
+
+// What the frames left equals what a frame that redraws everything leaves, pixel for pixel.
+void ExpectAsAFullRedraw(HeadlessEditor& e, const char* step) {
+  e.g.DrawFrame();
+  const std::vector<std::uint32_t> left = PixelsOf(e);
+  e.g.SetAllControlsDirty();
+  e.g.DrawFrame();
+  const std::vector<std::uint32_t> full = PixelsOf(e);
+  const auto differing = std::inner_product(left.begin(), left.end(), full.begin(), 0, std::plus<>(),
+                                            [](std::uint32_t a, std::uint32_t b) { return a != b ? 1 : 0; });
+  EXPECT_EQ(differing, 0) << step;
+}
+
+// A translucent strip with a rounded outline, redrawn when asked: what a preset bar is to a popup.
+class StripControl : public IControl {
+ public:
+  using IControl::IControl;
+  void Draw(IGraphics& g) override {
+    g.FillRect(IColor{255, 17, 17, 17}, mRECT);
+    g.DrawRoundRect(IColor{77, 250, 250, 250}, mRECT.GetPadded(-5.76f), 5.f);
+  }
+};
+
+class MenuOwner : public IControl {
+ public:
+  MenuOwner() : IControl({0, 0, 0, 0}) {}
+  void Draw(IGraphics&) override {}
+};
+
+// Overlays stroke their frames half outside their rectangles, and may open over a control that is
+// dirty in the same frame: nothing of them stays behind when they close, and each frame's pixels
+// are those of a full redraw, whatever else was dirty with them.
+TEST(Frame, OverlaysLeaveThePixelsOfAFullRedrawWhateverElseWasDirtyInTheirFrame) {
+  const IRECT kAnchor{42.75f, 5.76f, 252.75f, 26.24f};
+  for (const float scale : {1.f, 1.25f, 1.37f}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    HeadlessEditor e(scale, 300, 200);
+    e.g.AttachPanelBackground(IColor{255, 30, 30, 30});
+    auto* strip = e.Attach(new StripControl({0.f, 0.f, 300.f, 32.f}));
+    auto* owner = e.Attach(new MenuOwner);
+    IPopupMenu menu;
+    menu.AddItem("Keep", -1, IPopupMenu::Item::kChecked);
+    menu.AddItem("other");
+    e.g.DrawFrame();
+
+    e.g.CreatePopupMenu(*owner, menu, kAnchor);
+    ExpectAsAFullRedraw(e, "a popup opened");
+    strip->SetDirty(false);
+    e.g.OnMouseOver(100.f, 40.f, {});
+    ExpectAsAFullRedraw(e, "a row hovered while the strip beneath redraws");
+    e.g.OnKeyDown({"", kVK_ESCAPE, {}});
+    ExpectAsAFullRedraw(e, "the popup closed after a full redraw");
+
+    e.g.CreateTextEntry(*owner, IText(11.f, COLOR_WHITE), kAnchor.GetVShifted(30.f), "Keep");
+    ExpectAsAFullRedraw(e, "a text entry opened");
+    strip->SetDirty(false);
+    e.g.OnKeyDown({" 2", kVK_NONE, {}});
+    ExpectAsAFullRedraw(e, "text typed while the strip redraws");
+    e.g.OnKeyDown({"", kVK_ESCAPE, {}});
+    ExpectAsAFullRedraw(e, "the entry closed after a full redraw");
   }
 }
 

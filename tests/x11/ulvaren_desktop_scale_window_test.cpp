@@ -5,7 +5,6 @@
 // shows and nothing of the host's window shows through. Then a scale changed while open, a host
 // that refuses or gives another size, and a state carried from one desktop to another.
 
-#include <X11/Xatom.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +27,7 @@
 #include "tests/host/memory_stream.h"
 #include "tests/x11/host_instance.h"
 // Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
+#include "tests/x11/desktop_resources.h"
 #include "tests/x11/x11_test_host.h"
 
 namespace x11test {
@@ -105,33 +105,6 @@ Image ReferenceEditor(Size window, float screenScale) {
   reference->release();
   return Own(surface);
 }
-
-// The server's resources, as a desktop sets them, on a connection of their own; put back as they
-// were at the end.
-class DesktopResources {
- public:
-  DesktopResources() : mDisplay(XOpenDisplay(nullptr)) {
-    if (const char* resources = XResourceManagerString(mDisplay)) mBefore = resources;
-  }
-  ~DesktopResources() {
-    Set(mBefore);
-    XCloseDisplay(mDisplay);
-  }
-  DesktopResources(const DesktopResources&) = delete;
-  DesktopResources& operator=(const DesktopResources&) = delete;
-
-  void SetDpi(int dpi) { Set("Xft.dpi:\t" + std::to_string(dpi) + "\n"); }
-
- private:
-  void Set(const std::string& resources) {
-    XChangeProperty(mDisplay, DefaultRootWindow(mDisplay), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(resources.c_str()), static_cast<int>(resources.size()));
-    XSync(mDisplay, False);
-  }
-
-  Display* mDisplay;
-  std::string mBefore;
-};
 
 // One instance as a host runs it: made and initialised, its view made with the frame set, and the
 // host's own window (mapped, in the host's colour) that the view's window goes into.
