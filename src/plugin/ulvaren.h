@@ -9,10 +9,12 @@
 //                     maybe beside a [host-call lock] step;
 //   [host-call lock]  the host's controller, state and view calls, every idle tick and the preset
 //                     operations, on whatever thread they come: they never overlap one another;
+//   [idle tick]       OnIdle and the steps only it takes, every 20 ms: [host-call lock] too;
 //   [editor]          the editor's frames, events and controls, which hold the host-call lock too;
 //   [any]             any thread at any time.
 // The class's files follow its rooms: audio/ (the callback), host/ (idle tick, track, window),
-// state/ (chunk, presets), layout/ (the editor's content and its edits).
+// state/ (chunk, presets), layout/ (the editor's content and its edits, and what the idle tick
+// shows in it: the host room includes nothing of the editor).
 
 #include <atomic>
 #include <cstdint>
@@ -161,6 +163,11 @@ class Ulvaren final : public iplug::IPlugVST3, public Presonus::IGainReductionIn
   // With an open editor: the shades, the LOOKAHEAD pill and its note follow a parameter's change.
   void UpdateSectionsForParam(int paramIdx);
   void UpdateTrack();
+  // [idle tick] The open editor's header title follows the track (once per change, and once per
+  // layout); after the latency report, its status line shows the latency and the Limiter meters
+  // take the audio thread's maxima (layout/ulvaren_readouts.cpp).
+  void ShowTrackTitle(iplug::igraphics::IGraphics& ui);
+  void FeedEditorReadouts(iplug::igraphics::IGraphics& ui);
   // The track as the VST 3 channel context reports it.
   ulvaren::plugin::ChannelTrack ChannelContextTrack() const;
   void ReportLatency();

@@ -35,8 +35,14 @@ ARROWS = {
                           "framework/iplug"],
     "tools": ["framework/vst3"],
 }
-# The plug-in class's own files (ulvaren.h and its ulvaren_*.cpp parts in every room) join them all.
+# The plug-in class's own files (ulvaren.h and its ulvaren_*.cpp parts in every room) join them all,
+# but for what their room must leave to another: the host room's parts reach the editor only
+# through the class's layout-room steps, never its controls, styles or layout themselves.
 CLASS_FILE = re.compile(r"^src/plugin/(.+/)?ulvaren(_[a-z_]+)?\.(h|cpp)$")
+CLASS_FILE_REFUSED = {
+    "src/plugin/host": ["src/editor", "src/plugin/layout", "framework/igraphics/icontrol.h",
+                        "framework/igraphics/stock_controls.h", "framework/igraphics/ivknob_control.h"],
+}
 SOURCES = ("*.h", "*.cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
@@ -48,6 +54,9 @@ def under(path, folder):
 def refusal(source, header):
     """Why source may not include header, or None when it may."""
     if CLASS_FILE.match(source):
+        for folder, refused in CLASS_FILE_REFUSED.items():
+            if under(source, folder) and any(under(header, r) for r in refused):
+                return f"the class's parts in {folder} may not include {header}"
         return None
     rules = [f for f in ARROWS if under(source, f)]
     if not rules:
