@@ -9,10 +9,12 @@
 //                     maybe beside a [host-call lock] step;
 //   [host-call lock]  the host's controller, state and view calls, every idle tick and the preset
 //                     operations, on whatever thread they come: they never overlap one another;
+//   [idle tick]       OnIdle and the steps only it takes, every 20 ms: [host-call lock] too;
 //   [editor]          the editor's frames, events and controls, which hold the host-call lock too;
 //   [any]             any thread at any time.
 // The class's files follow its rooms: audio/ (the callback), host/ (idle tick, track, window),
-// state/ (chunk, presets), layout/ (the editor's content and its edits).
+// state/ (chunk, presets), layout/ (the editor's content and its edits, and what the idle tick
+// shows in it: the host room includes nothing of the editor).
 
 #include <atomic>
 #include <cstdint>
@@ -158,22 +160,33 @@ class Ulvaren final : public iplug::IPlugVST3, public Presonus::IGainReductionIn
   void AttachSections(iplug::igraphics::IGraphics* graphics);
   // [editor] The update pill's new rectangle (empty: no pill): the header's title makes room.
   void OnUpdatePillResized(const iplug::igraphics::IRECT& pill);
-  // With an open editor: the shades, the LOOKAHEAD pill and its note follow a parameter's change.
+  // [host-call lock] (OnParamChangeUI) With an open editor: the shades, the LOOKAHEAD pill and its
+  // note follow a parameter's change.
   void UpdateSectionsForParam(int paramIdx);
+  // [idle tick] The host's track now: its title, and its colour while the accent follows it.
   void UpdateTrack();
-  // The track as the VST 3 channel context reports it.
+  // [idle tick] The open editor's header title follows the track (once per change, and once per
+  // layout); after the latency report, its status line shows the latency and the Limiter meters
+  // take the audio thread's maxima (layout/ulvaren_readouts.cpp).
+  void ShowTrackTitle(iplug::igraphics::IGraphics& ui);
+  void FeedEditorReadouts(iplug::igraphics::IGraphics& ui);
+  // [host-call lock] The track as the VST 3 channel context reports it.
   ulvaren::plugin::ChannelTrack ChannelContextTrack() const;
+  // [idle tick] Tells the host the latency of the parameters and the Limiter's lookahead when it
+  // changed, or when a reset asked for it (mLatencyChanged).
   void ReportLatency();
+  // [host-call lock] The preset operations' work, from the preset bar's events and (a save) the
+  // idle tick's deferred save; their callers above turn a failure into a message.
   void DoLoadPreset(const PresetEntry& entry);
   void DoSavePreset(const std::string& name, bool confirm);
   void DoDeletePreset(const PresetEntry& entry);
-  // A save that wrote nothing: the name and the modified mark as they were before it.
+  // [host-call lock] A save that wrote nothing: the name and the modified mark as they were before it.
   void PutBackPresetState(std::string name, bool modified);
-  // The window scale of a loaded preset's stored width; the open window resizes, a closed one
-  // keeps the size for its next opening.
+  // [host-call lock] The window scale of a loaded preset's stored width; the open window resizes,
+  // a closed one keeps the size for its next opening.
   void RestoreWindowScale(std::int32_t restoredWidth);
-  // Closed: a size without the screen's scale (as a state stores it, both sides > 0) becomes the
-  // stored window size at mScreenScale, within the size rules.
+  // [host-call lock] Closed: a size without the screen's scale (as a state stores it, both sides
+  // > 0) becomes the stored window size at mScreenScale, within the size rules.
   void StoreDesignSizeForOpening(std::int32_t width, std::int32_t height);
 
   // Members go in reverse order: the texts first, then the update worker (stopped and joined),

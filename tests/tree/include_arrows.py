@@ -48,11 +48,20 @@ CLASS_FILES = {
     "src/plugin/audio/ulvaren_process.cpp",
     "src/plugin/host/ulvaren_idle.cpp",
     "src/plugin/host/ulvaren_window.cpp",
+    "src/plugin/layout/ulvaren_accent.cpp",
     "src/plugin/layout/ulvaren_editor.cpp",
     "src/plugin/layout/ulvaren_layout.cpp",
+    "src/plugin/layout/ulvaren_readouts.cpp",
     "src/plugin/layout/ulvaren_sections.cpp",
     "src/plugin/state/ulvaren_presets.cpp",
     "src/plugin/state/ulvaren_state.cpp",
+}
+# The class's parts take the plug-in folder's arrows but for what their room must leave to another:
+# the host room's parts reach the editor only through the class's layout-room steps, never its
+# controls, styles or layout themselves.
+CLASS_FILE_REFUSED = {
+    "src/plugin/host": ["src/editor", "src/plugin/layout", "framework/igraphics/icontrol.h",
+                        "framework/igraphics/stock_controls.h", "framework/igraphics/ivknob_control.h"],
 }
 SOURCES = (".h", ".hh", ".hpp", ".hxx", ".inc", ".inl", ".ipp", ".tpp", ".c", ".cc", ".cpp", ".cxx")
 SKIPPED = ("build/", ".git/")
@@ -86,6 +95,16 @@ def refusal(root, folder, target):
         return f"{folder} may not include {target}"
     if (root / target).is_file() and not target.endswith(SOURCES):
         return f"{folder} may not include {target}, which is no source the check reads"
+    return None
+
+
+def class_file_refusal(source, target):
+    """Why the class's part source may not include target although its folder's arrows allow it."""
+    if source not in CLASS_FILES:
+        return None
+    for room, refused in CLASS_FILE_REFUSED.items():
+        if under(source, room) and any(under(target, r) for r in refused):
+            return f"the class's parts in {room} may not include {target}"
     return None
 
 
@@ -133,7 +152,7 @@ def problems_in(root, entries, source, text):
         for target in opened(root, source, name.group(1) if quoted else name.group(2), quoted):
             # A path whose first step is none of the root's entries is a system header.
             ours = target.split("/")[0] in entries or target.startswith("..")
-            if ours and (why := refusal(root, folder, target)):
+            if ours and (why := refusal(root, folder, target) or class_file_refusal(source, target)):
                 problems.append(f"{source}:{number}: {why} (written {written})")
                 break
     return problems

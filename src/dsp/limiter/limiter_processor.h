@@ -5,9 +5,9 @@
 // before they are output. A change between configurations fades out over 2.5 ms, switches, stays
 // silent until the delay line holds fresh samples and fades in over 2.5 ms.
 //
-// Thread rule: the owner keeps calls from overlapping. Prepare and SetSettings come from its reset
-// handler, everything else from the audio callback. Only Prepare computes sines and exponentials
-// of the set-up; nothing here ever allocates or locks.
+// Thread rule: the owner keeps calls from overlapping. Prepare (and a SetSettings before it) comes
+// from its reset handler, the rest from the audio callback, SetSettings again before every block.
+// Only Prepare computes sines and exponentials of the set-up; nothing here allocates or locks.
 
 #include <cstdint>
 

@@ -1,26 +1,15 @@
-// The idle handler of Ulvaren [host-call lock]: the track, the accent's rebuild, the header's
-// title, a deferred preset save, the modified mark, the latency report, the status line and the
-// meters, every 20 ms on whatever thread the framework's idle timer runs.
+// The idle handler of Ulvaren [idle tick]: the track, the accent's rebuild, the header's title, a
+// deferred preset save, the modified mark, the latency report, the status line and the meters,
+// every 20 ms on whatever thread the framework's idle timer runs. What the open editor shows of
+// these it takes through the class's layout-room steps (layout/ulvaren_readouts.cpp).
 #include "framework/igraphics/igraphics.h"
-#include "framework/igraphics/stock_controls.h"
-#include "src/editor/styles/editor_styles.h"
 #include "src/plugin/audio/settings_builders.h"
-#include "src/plugin/layout/control_tags.h"
-#include "src/plugin/layout/limiter_meter_feed.h"
+#include "src/plugin/host/host_track.h"
 #include "src/plugin/product.h"
 #include "src/plugin/ulvaren.h"
 
 using namespace ulvaren::plugin;
 using iplug::igraphics::IGraphics;
-using iplug::igraphics::ITextControl;
-
-namespace {
-
-ITextControl* TextControl(IGraphics* ui, int tag) {
-  return ui != nullptr ? dynamic_cast<ITextControl*>(ui->GetControlWithTag(tag)) : nullptr;
-}
-
-}  // namespace
 
 void Ulvaren::OnIdle() {
   IGraphics* ui = Editor();
@@ -35,10 +24,7 @@ void Ulvaren::OnIdle() {
     ui->SetAllControlsDirty();
     ForgetShownTexts();
   }
-  if (ITextControl* title = TextControl(ui, kCtrlTagTitle); title != nullptr && mTitleShown != mTrackTitle.Get()) {
-    title->SetStr(TitleText());
-    mTitleShown = mTrackTitle.Get();
-  }
+  if (ui != nullptr) ShowTrackTitle(*ui);
 
   if (mPendingPresetName) {
     // Taken out first, so the save runs once whatever happens while its question is open.
@@ -60,17 +46,7 @@ void Ulvaren::OnIdle() {
   // for a reset itself (OnBypassedBlock).
   ReportLatency();
 
-  if (ui != nullptr) {
-    const int latency = GetLatency();
-    const std::string status = StatusText(latency);
-    if (ITextControl* line = TextControl(ui, kCtrlTagStatus); line != nullptr && status != mStatusText) {
-      line->SetText(line->GetText().WithFGColor(latency > 0 ? editor_styles::kStatusLatencyColor
-                                                            : editor_styles::kStatusColor));
-      line->SetStr(status.c_str());
-      mStatusText = status;
-    }
-    FeedLimiterMeters(*ui, mChain.Meters());
-  }
+  if (ui != nullptr) FeedEditorReadouts(*ui);
 }
 
 ChannelTrack Ulvaren::ChannelContextTrack() const { return {GetChannelName(), GetChannelIndex(), GetChannelColor()}; }

@@ -1,5 +1,7 @@
 #pragma once
-// Tags of the editor controls that the plug-in core finds and feeds from its idle handler.
+// Tags of the editor controls the layout room finds again after attaching them: those the idle
+// tick feeds (layout/ulvaren_readouts.cpp), the title the update pill moves, and the LOOKAHEAD pill
+// and its note, which follow True Peak.
 
 enum ECtrlTags : int {
   kCtrlTagTitle = 0,           // the header's track title

@@ -80,8 +80,8 @@ inline constexpr IRECT kWidthModeRect{472.f, 434.f, 538.f, 524.f};
 inline constexpr IRECT kWidthDecisionRect{456.f, 532.f, 554.f, 546.f};
 
 // ---- the shades. A section's shade leaves its title and pill row uncovered: the SMOOTHER one
-// covers the display and the knobs' area left of the WIDTH panel, the lower sections' start
-// kLowerShadeTop below their title row. The bypass shade covers the whole main panel.
+// covers the display and the knobs' area left of the WIDTH panel, the lower sections' start at
+// y = kLowerShadeTop, just under their title rows. The bypass shade covers the whole main panel.
 inline constexpr float kLowerShadeTop = 418.f;
 inline constexpr IRECT kSmootherDisplayShadeRect = kSmootherDisplayRect;
 inline constexpr IRECT kSmootherKnobsShadeRect{kMainPanelRect.L, kDisplayDividerRect.B, kWidthLeftDividerRect.L,

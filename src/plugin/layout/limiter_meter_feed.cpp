@@ -1,7 +1,5 @@
 #include "src/plugin/layout/limiter_meter_feed.h"
 
-#include <algorithm>
-
 #include "framework/igraphics/igraphics.h"
 #include "src/editor/panels/limiter/output_meter_control.h"
 #include "src/editor/panels/limiter/reduction_meter_control.h"
@@ -10,17 +8,12 @@
 
 namespace ulvaren::plugin {
 
-using halvorsk::controls::limiter_panel::MeterBallistics;
 using halvorsk::controls::limiter_panel::OutputMeterControl;
 using halvorsk::controls::limiter_panel::ReductionMeterControl;
 
 void FeedLimiterMeters(iplug::igraphics::IGraphics& ui, MeterHandOff& meters) {
   if (auto* reduction = dynamic_cast<ReductionMeterControl*>(ui.GetControlWithTag(kCtrlTagReductionMeter))) {
-    const float reductionDb = std::max(0.0f, meters.TakeMeterReduction());
-    if (MeterBallistics::Update(reduction->Meter(), reductionDb, ReductionMeterControl::kFallDbPerSecond,
-                                ReductionMeterControl::kFloorDb, reduction->Now())) {
-      reduction->SetDirty(false);
-    }
+    reduction->UpdateReduction(meters.TakeMeterReduction());
   }
   if (auto* output = dynamic_cast<OutputMeterControl*>(ui.GetControlWithTag(kCtrlTagOutputMeter))) {
     output->UpdateLevels(meters.TakeMeterOutputPeak());

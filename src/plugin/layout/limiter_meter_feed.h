@@ -1,7 +1,7 @@
 #pragma once
 // The idle tick's hand-over to the editor's two Limiter meters: the audio thread's maxima since
-// the previous tick, taken by exchange, move the meters found by their tags. [host-call lock],
-// while the editor is open.
+// the previous tick, taken by exchange, go to the meters found by their tags, which move their
+// own ballistics. [host-call lock], while the editor is open.
 
 namespace iplug::igraphics {
 class IGraphics;

@@ -160,8 +160,8 @@ void AttachShades(IGraphics& g, const ShadeStates& shown) {
   AddShade(g, kBypassShadeRect, kBypassShadeGroup, shown.bypassed);
 }
 
-void SetSectionEnabled(IGraphics& g, const char* group, bool shown) {
-  g.ForControlInGroup(group, [shown](iplug::igraphics::IControl* shade) { shade->Hide(!shown); });
+void SetShadeGroupShown(IGraphics& g, const char* shadeGroup, bool shown) {
+  g.ForControlInGroup(shadeGroup, [shown](iplug::igraphics::IControl* shade) { shade->Hide(!shown); });
 }
 
 }  // namespace ulvaren::plugin

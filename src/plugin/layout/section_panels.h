@@ -37,7 +37,7 @@ struct LimiterPanelBinding {
   halvorsk::platform::MonotonicClock clock;  // the meters fall by the instance's clock
 };
 
-// Which shades show when the layout runs; from then on SetSectionEnabled follows the parameters.
+// Which shades show when the layout runs; from then on SetShadeGroupShown follows the parameters.
 struct ShadeStates {
   bool smootherOff = false;
   bool widthOff = false;
@@ -61,6 +61,7 @@ void AttachWidthPanel(iplug::igraphics::IGraphics& graphics, const iplug::igraph
                       width_panel::DecidedTextFunc decision);
 // Last, over every section control; they ignore the mouse, so the controls beneath stay usable.
 void AttachShades(iplug::igraphics::IGraphics& graphics, const ShadeStates& shown);
-void SetSectionEnabled(iplug::igraphics::IGraphics& graphics, const char* group, bool shown);
+// The shades of one of the groups above show (their section dimmed) or hide.
+void SetShadeGroupShown(iplug::igraphics::IGraphics& graphics, const char* shadeGroup, bool shown);
 
 }  // namespace ulvaren::plugin

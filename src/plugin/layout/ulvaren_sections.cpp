@@ -54,10 +54,10 @@ void Ulvaren::UpdateSectionsForParam(int paramIdx) {
   if (ui == nullptr) return;
   switch (paramIdx) {
     case kWidthActive:
-      SetSectionEnabled(*ui, kWidthShadeGroup, !ParamOn(*this, kWidthActive));
+      SetShadeGroupShown(*ui, kWidthShadeGroup, !ParamOn(*this, kWidthActive));
       break;
     case kLimiterActive:
-      SetSectionEnabled(*ui, kLimiterShadeGroup, !ParamOn(*this, kLimiterActive));
+      SetShadeGroupShown(*ui, kLimiterShadeGroup, !ParamOn(*this, kLimiterActive));
       break;
     case kLimiterTruePeak:
       // The pill's value did not change, only its lock: a redraw, nothing sent.
@@ -67,8 +67,8 @@ void Ulvaren::UpdateSectionsForParam(int paramIdx) {
     case kBypass:
     case kSmootherActive:
       // Either change shows both: turning Bypass off leaves the Smoother's shade while it is off.
-      SetSectionEnabled(*ui, kSmootherShadeGroup, !ParamOn(*this, kSmootherActive));
-      SetSectionEnabled(*ui, kBypassShadeGroup, ParamOn(*this, kBypass));
+      SetShadeGroupShown(*ui, kSmootherShadeGroup, !ParamOn(*this, kSmootherActive));
+      SetShadeGroupShown(*ui, kBypassShadeGroup, ParamOn(*this, kBypass));
       break;
     default:
       break;

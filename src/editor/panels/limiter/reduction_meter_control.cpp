@@ -32,6 +32,10 @@ ReductionMeterControl::ReductionMeterControl(const IRECT& bounds, const IRECT& b
   mMeter.lastNs = mClock();
 }
 
+void ReductionMeterControl::UpdateReduction(float reductionDb) {
+  if (MeterBallistics::Update(mMeter, reductionDb, kFallDbPerSecond, kFloorDb, mClock())) SetDirty(false);
+}
+
 void ReductionMeterControl::Draw(iplug::igraphics::IGraphics& g) {
   const IRECT& bar = mBarRect;
   g.FillRect(kMeterTrackColor, bar, &mBlend);

@@ -1,9 +1,9 @@
 #pragma once
 // The Limiter's gain-reduction meter: a vertical bar, 12 dB full scale, filled from the top down,
 // with a peak-hold marker and the held reduction as text under the label "GR". It takes no mouse
-// input and never reads the audio thread's values: the plug-in's idle tick ([host-call lock]) advances
-// its ballistics with the largest reduction since the previous tick and marks it dirty on a
-// change, so a steady or silent signal costs no drawing.
+// input and never reads the audio thread's values: the plug-in's idle tick ([host-call lock]) hands
+// it the largest reduction since the previous tick through UpdateReduction, and it asks for a
+// redraw only when the level or the hold moved, so a steady or silent signal costs no drawing.
 
 #include <string>
 
@@ -15,7 +15,8 @@ namespace halvorsk::controls::limiter_panel {
 
 class ReductionMeterControl : public iplug::igraphics::IControl {
  public:
-  // How the idle tick moves the meter: reduction in dB (positive) falls at this rate, never below 0.
+  // The reduction in dB (positive) falls at this rate, never below the floor, which no reduction
+  // reads as.
   static constexpr float kFallDbPerSecond = 30.0f;
   static constexpr float kFloorDb = 0.0f;
   // The reduction that fills the whole bar.
@@ -28,10 +29,12 @@ class ReductionMeterControl : public iplug::igraphics::IControl {
 
   void Draw(iplug::igraphics::IGraphics& g) override;
 
-  // The ballistic state the idle tick advances (with Now() as its time), starting at 0 dB held.
-  MeterBallistics& Meter() { return mMeter; }
+  // [host-call lock] The largest reduction since the previous call, dB (positive; less, or a value
+  // that is no number, reads as the floor).
+  void UpdateReduction(float reductionDb);
+
+  // The ballistic state, from 0 dB with 0 dB held.
   const MeterBallistics& Meter() const { return mMeter; }
-  std::int64_t Now() const { return mClock(); }
   const iplug::igraphics::IRECT& GetBarRect() const { return mBarRect; }
 
  private:

@@ -21,7 +21,7 @@ struct Panel : PanelEditor {
   }
   void Feed(double after, float reductionDb, float peak) {
     Advance(after);
-    if (MeterBallistics::Update(reduction->Meter(), reductionDb, 30.0f, 0.0f, reduction->Now())) reduction->SetDirty(false);
+    reduction->UpdateReduction(reductionDb);
     output->UpdateLevels(peak);
   }
   // The whole surface's bytes.

@@ -1,8 +1,10 @@
 // The gain-reduction meter: where its fill and hold marker sit for a held reduction, measured in
 // pixels at three scales and checked in the draw log; its texts; how the fill falls and the marker
-// waits after a peak; no redraw without a change.
+// waits after a peak; reductions that are no levels; no redraw without a change.
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include "src/editor/panels/limiter/reduction_meter_control.h"
 #include "tests/editor/panels/limiter/limiter_panel_fixture.h"
@@ -23,9 +25,7 @@ struct ReductionEditor : PanelEditor {
     g.AttachControl(meter);
   }
   // What the idle tick does with the largest reduction since the previous one.
-  void Feed(float db) {
-    if (MeterBallistics::Update(meter->Meter(), db, 30.0f, 0.0f, meter->Now())) meter->SetDirty(false);
-  }
+  void Feed(float db) { meter->UpdateReduction(db); }
   void FeedAfter(double seconds, float db) {
     Advance(seconds);
     Feed(db);
@@ -136,6 +136,20 @@ TEST(ReductionMeter, AfterAPeakTheFillFallsAt30DbASecondAndTheMarkerWaits) {
       }
       EXPECT_EQ(e.Texts(e.meter).back(), step.value) << scale << " at " << step.at;
     }
+  }
+}
+
+TEST(ReductionMeter, ReductionsThatAreNoneOrNoLevelsShowTheFloor) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  for (float db : {-3.0f, -kInf, kInf, kNaN}) {
+    ReductionEditor e(1.0f);
+    e.FeedAfter(0.02, db);
+    ASSERT_TRUE(e.Frame()) << db;
+    EXPECT_EQ(e.meter->Meter().value, 0.0f) << db;
+    EXPECT_EQ(e.meter->Meter().hold, 0.0f) << db;
+    EXPECT_EQ(e.Calls(EDrawOp::FillRect, e.meter).size(), 1u) << db;  // the empty bar alone
+    EXPECT_EQ(e.Texts(e.meter).back(), "0.0") << db;
   }
 }
 
