@@ -4,6 +4,7 @@
 // returns to 1x, and the diagonal sizing cursor shows while the pointer is over it. [editor] only.
 
 #include "framework/igraphics/icontrol.h"
+#include "src/editor/styles/editor_colors.h"
 
 class CornerScaleControl : public iplug::igraphics::IControl {
  public:
@@ -27,8 +28,8 @@ class CornerScaleControl : public iplug::igraphics::IControl {
   float mBaseWidth = 880.f;  // the editor's design width
   float mMinScale = 0.75f;
   float mMaxScale = 2.f;
-  iplug::igraphics::IColor mColor{36, 250, 250, 250};
-  iplug::igraphics::IColor mMouseOverColor{90, 250, 250, 250};
+  iplug::igraphics::IColor mColor = editor_styles::kRing;
+  iplug::igraphics::IColor mMouseOverColor = editor_styles::kGripHoverColor;
   float mDragStartWidth = 0.f;  // window width when the drag began
   float mDragAccum = 0.f;       // window pixels dragged since the press
   bool mCursorSet = false;      // the sizing cursor shows

@@ -18,7 +18,7 @@ constexpr float kInsetOfRadius = 0.6f;
 PillToggleControl::PillToggleControl(const IRECT& bounds, int paramIdx, const std::string& offText,
                                      const std::string& onText, const IText& style, float dotScale,
                                      const IColor& accent, bool litWhenOff)
-    : IControl(bounds, paramIdx), mDotColor(255, accent.R, accent.G, accent.B), mOffText(offText), mOnText(onText),
+    : IControl(bounds, paramIdx), mDotColor(accent.WithAlpha(255)), mOffText(offText), mOnText(onText),
       mPillText(style), mDotScale(dotScale), mLitWhenOff(litWhenOff) {}
 
 void PillToggleControl::Draw(IGraphics& g) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/igraphics/icontrol.h"
+#include "src/editor/styles/editor_colors.h"
 
 namespace halvorsk::controls {
 
@@ -33,11 +34,11 @@ class PillToggleControl : public iplug::igraphics::IControl {
   void OnMouseDown(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
 
  private:
-  IColor mBackColor{255, 20, 20, 20};
-  IColor mOutlineColor{56, 250, 250, 250};     // unlit
-  IColor mLitOutlineColor{107, 250, 250, 250};
-  IColor mDotColor;                            // lit: the accent, opaque
-  IColor mUnlitDotColor{56, 250, 250, 250};
+  IColor mBackColor = editor_styles::kMainPanelColor;
+  IColor mOutlineColor = editor_styles::kFaint;  // unlit
+  IColor mLitOutlineColor = editor_styles::kDim;
+  IColor mDotColor;                              // lit: the accent, opaque
+  IColor mUnlitDotColor = editor_styles::kFaint;
   std::string mOffText;
   std::string mOnText;
   IText mPillText;

@@ -1,43 +1,19 @@
 #pragma once
-// The editor's colours and text styles, named once: the layout, the section panels and every
-// control they attach take them from here. Colours are (alpha, red, green, blue); text sizes are
-// line heights in design pixels.
+// The editor's colours (editor_colors.h) and text styles, named once: the layout, the section
+// panels and every control they attach take them from here. Text sizes are line heights in design
+// pixels.
 
-#include "framework/igraphics/icolor.h"
 #include "framework/igraphics/itext.h"
 #include "framework/igraphics/ivstyle.h"
+#include "src/editor/styles/editor_colors.h"
 
 namespace editor_styles {
 
 using iplug::igraphics::EAlign;
-using iplug::igraphics::IColor;
 using iplug::igraphics::IText;
 
 inline constexpr const char* kRegularFont = "Roboto-Regular";
 inline constexpr const char* kCondensedBoldFont = "RobotoCondensed-Bold";
-
-// ---- colours
-inline constexpr IColor kWindowColor{255, 10, 10, 10};     // the window's background
-inline constexpr IColor kMainPanelColor{255, 20, 20, 20};  // behind the three sections
-inline constexpr IColor kWhite{255, 250, 250, 250};
-inline constexpr IColor kDim{107, 250, 250, 250};
-inline constexpr IColor kFaint{56, 250, 250, 250};
-inline constexpr IColor kDivider{18, 250, 250, 250};
-inline constexpr IColor kRing{36, 250, 250, 250};  // a knob's whole travel
-inline constexpr IColor kFineColor{82, 250, 250, 250};
-// The status line: a faint white, amber while the plug-in delays the audio.
-inline constexpr IColor kStatusColor{77, 250, 250, 250};
-inline constexpr IColor kStatusLatencyColor{255, 255, 157, 46};
-// Laid over a section that is switched off (or over all three while bypassed): 173/255 of the way
-// to the main panel's grey.
-inline constexpr IColor kShade{173, 20, 20, 20};
-inline constexpr IColor kEntryBack{255, 30, 30, 30};  // a text field's background
-inline constexpr IColor kKnobDisc{255, 19, 19, 19};
-inline constexpr IColor kKnobDiscPressed{255, 34, 34, 34};
-// The update pill.
-inline constexpr IColor kUpdateFill{255, 252, 120, 92};
-inline constexpr IColor kUpdateHoverFill{255, 253, 146, 124};
-inline constexpr IColor kUpdateText{255, 10, 10, 10};
 
 // The pills' dot at its natural size.
 inline constexpr float kPillDotScale = 1.f;

@@ -6,6 +6,7 @@
 // own, toggles twice. What the link does to the two knobs is the plug-in's. [editor]
 
 #include "framework/igraphics/icontrol.h"
+#include "src/editor/styles/editor_colors.h"
 
 namespace halvorsk::controls::limiter_panel {
 
@@ -24,8 +25,8 @@ class LinkLockControl : public iplug::igraphics::IControl {
  private:
   iplug::igraphics::IColor mLinkedColor;  // the accent, opaque: the padlock while linked
   iplug::igraphics::IColor mLinkMarkColor;  // the accent at 0.6 opacity: the marks to either knob
-  iplug::igraphics::IColor mColor{107, 250, 250, 250};           // unlinked
-  iplug::igraphics::IColor mMouseOverColor{190, 250, 250, 250};  // unlinked, under the mouse
+  iplug::igraphics::IColor mColor = editor_styles::kDim;                     // unlinked
+  iplug::igraphics::IColor mMouseOverColor = editor_styles::kLinkHoverColor;  // unlinked, under the mouse
 };
 
 }  // namespace halvorsk::controls::limiter_panel

@@ -7,12 +7,13 @@
 
 #include "framework/igraphics/icolor.h"
 #include "framework/igraphics/irect.h"
+#include "src/editor/styles/editor_colors.h"
 
 namespace halvorsk::controls::limiter_panel {
 
 // The empty bar, a faint white; the held peak, white.
-inline constexpr iplug::igraphics::IColor kMeterTrackColor{18, 250, 250, 250};
-inline constexpr iplug::igraphics::IColor kMeterHoldColor{255, 250, 250, 250};
+inline constexpr iplug::igraphics::IColor kMeterTrackColor = editor_styles::kDivider;
+inline constexpr iplug::igraphics::IColor kMeterHoldColor = editor_styles::kWhite;
 
 // The y of a fraction of the bar's height from its top, the fraction clamped to 0..1 (a fraction
 // that is not a number sits at the bottom, where the meters show their floor).

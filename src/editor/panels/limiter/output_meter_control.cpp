@@ -14,7 +14,7 @@ using halvorsk::platform::MonotonicClock;
 using iplug::igraphics::IColor;
 using iplug::igraphics::IRECT;
 
-constexpr IColor kCeilingColor{255, 255, 157, 46};
+constexpr IColor kCeilingColor = editor_styles::kAmber;
 // The level in the accent at 0.9 opacity (0.9 x 255, truncated).
 constexpr int kLevelAlpha = 229;
 

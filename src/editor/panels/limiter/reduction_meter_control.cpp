@@ -12,7 +12,7 @@ using iplug::igraphics::IColor;
 using iplug::igraphics::IRECT;
 
 // The reduction, a bright white.
-constexpr IColor kFillColor{209, 250, 250, 250};
+constexpr IColor kFillColor = editor_styles::kReductionColor;
 
 // The hold marker: 2 pixels tall, 2 pixels wider than the bar on each side, and only drawn once
 // the held reduction is more than a hair (0.002 of full scale, about 0.02 dB).

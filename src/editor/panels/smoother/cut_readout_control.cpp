@@ -46,11 +46,15 @@ void CutReadoutControl::Advance(float valueDb) {
   }
 }
 
-bool CutReadoutControl::IsDirty() {
+void CutReadoutControl::TakeFrame() {
   const float v = mValueFunc ? mValueFunc() : 0.0f;
   // A value that is not a number would stay in the hold for good: it counts as no cut.
   Advance(std::isfinite(v) ? v : 0.0f);
-  return true;
+}
+
+bool CutReadoutControl::KeepsLastPicture() {
+  TakeFrame();
+  return mDrawing.Repeats(*this);
 }
 
 void CutReadoutControl::Draw(IGraphics& g) {

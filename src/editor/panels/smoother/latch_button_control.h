@@ -12,6 +12,7 @@
 #include "framework/igraphics/icolor.h"
 #include "framework/igraphics/icontrol.h"
 #include "framework/igraphics/itext.h"
+#include "src/editor/styles/editor_colors.h"
 
 namespace smoother_panel {
 
@@ -37,7 +38,7 @@ class LatchButtonControl : public iplug::igraphics::IControl {
   std::string mLabel;
   iplug::igraphics::IText mLabelText;
   iplug::igraphics::IColor mAccentColor;
-  iplug::igraphics::IColor mOffOutlineColor{82, 250, 250, 250};
+  iplug::igraphics::IColor mOffOutlineColor = editor_styles::kFineColor;
   LatchGetter mGetter;
   LatchSetter mSetter;
   iplug::igraphics::DrawingRecord mDrawing;  // the calls of the last picture

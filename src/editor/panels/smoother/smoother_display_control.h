@@ -20,6 +20,7 @@
 #include "src/editor/panels/smoother/peak_hold.h"
 #include "src/editor/panels/smoother/smoother_display_axes.h"
 #include "src/editor/panels/smoother/smoother_display_picture.h"
+#include "src/editor/styles/editor_colors.h"
 
 namespace smoother_panel {
 
@@ -97,19 +98,19 @@ class SmootherDisplayControl : public NodeControl {
   // The back and the grid, the same at every frame: kept as a picture.
   iplug::igraphics::KeptPicture mBackAndGrid;
 
-  const iplug::igraphics::IColor mBackColor{255, 15, 15, 15};          // plot background, fill of an off node
-  const iplug::igraphics::IColor mFreqLineColor{15, 250, 250, 250};
-  const iplug::igraphics::IColor mDbLineColor{13, 250, 250, 250};
-  const iplug::igraphics::IColor mZeroDbLineColor{36, 250, 250, 250};
-  const iplug::igraphics::IColor mSpectrumFillColor{23, 250, 250, 250};
-  const iplug::igraphics::IColor mDeltaFillColor{51, 250, 250, 250};
-  const iplug::igraphics::IColor mSpectrumLineColor{97, 250, 250, 250};
-  const iplug::igraphics::IColor mReductionFillColor{72, 250, 250, 250};
-  const iplug::igraphics::IColor mReductionLineColor{209, 250, 250, 250};
-  const iplug::igraphics::IColor mNodeRingColor{128, 250, 250, 250};     // outline of an off node
-  const iplug::igraphics::IColor mSelectedRingColor{255, 250, 250, 250};  // also the popup's row labels
-  const iplug::igraphics::IColor mNodeLabelOnColor{255, 10, 10, 10};
-  const iplug::igraphics::IColor mNodeLabelOffColor{153, 250, 250, 250};
+  const iplug::igraphics::IColor mBackColor = editor_styles::kDisplayBackColor;  // also the fill of an off node
+  const iplug::igraphics::IColor mFreqLineColor = editor_styles::kFreqGridColor;
+  const iplug::igraphics::IColor mDbLineColor = editor_styles::kDbGridColor;
+  const iplug::igraphics::IColor mZeroDbLineColor = editor_styles::kRing;
+  const iplug::igraphics::IColor mSpectrumFillColor = editor_styles::kSpectrumFillColor;
+  const iplug::igraphics::IColor mDeltaFillColor = editor_styles::kDeltaFillColor;
+  const iplug::igraphics::IColor mSpectrumLineColor = editor_styles::kSpectrumLineColor;
+  const iplug::igraphics::IColor mReductionFillColor = editor_styles::kReductionAreaColor;
+  const iplug::igraphics::IColor mReductionLineColor = editor_styles::kReductionColor;
+  const iplug::igraphics::IColor mNodeRingColor = editor_styles::kNodeRingColor;  // outline of an off node
+  const iplug::igraphics::IColor mSelectedRingColor = editor_styles::kWhite;      // also the popup's row labels
+  const iplug::igraphics::IColor mNodeLabelOnColor = editor_styles::kWindowColor;
+  const iplug::igraphics::IColor mNodeLabelOffColor = editor_styles::kNodeLabelOffColor;
   iplug::igraphics::IColor mAccentColor;  // on nodes, threshold curve, popup slider fill
   iplug::igraphics::IText mGridText;      // grid labels; the base of the popup's texts
   iplug::igraphics::IText mNodeText;      // node numbers
@@ -120,10 +121,10 @@ class SmootherDisplayControl : public NodeControl {
   bool mFrameTaken = false;           // and not drawn yet
   SmootherDisplayPicture mDrawn;      // the last one drawn
   bool mHasDrawn = false;
-  const iplug::igraphics::IColor mPopupBackColor{245, 30, 30, 30};
-  const iplug::igraphics::IColor mPopupFrameColor{56, 250, 250, 250};
-  const iplug::igraphics::IColor mPopupTitleColor{107, 250, 250, 250};
-  const iplug::igraphics::IColor mPopupTrackColor{36, 250, 250, 250};
+  const iplug::igraphics::IColor mPopupBackColor = editor_styles::kNodePopupBackColor;
+  const iplug::igraphics::IColor mPopupFrameColor = editor_styles::kFaint;
+  const iplug::igraphics::IColor mPopupTitleColor = editor_styles::kDim;
+  const iplug::igraphics::IColor mPopupTrackColor = editor_styles::kRing;
 
   int mDragKind = kDragNone;
   int mDragNode = -1;

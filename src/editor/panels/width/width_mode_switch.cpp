@@ -16,8 +16,8 @@ constexpr int kSelectedFillAlpha = 56;
 }  // namespace
 
 ModeSwitchControl::ModeSwitchControl(const IRECT& bounds, int paramIdx, const IText& segmentStyle, const IColor& accent)
-    : IControl(bounds, paramIdx), mSegmentText(segmentStyle), mSelectedOutlineColor(255, accent.R, accent.G, accent.B),
-      mSelectedFillColor(kSelectedFillAlpha, accent.R, accent.G, accent.B) {}
+    : IControl(bounds, paramIdx), mSegmentText(segmentStyle), mSelectedOutlineColor(accent.WithAlpha(255)),
+      mSelectedFillColor(accent.WithAlpha(kSelectedFillAlpha)) {}
 
 IRECT ModeSwitchControl::GetSegmentRECT(int i) const {
   const float gap = mRECT.H() * kGapPerHeight;

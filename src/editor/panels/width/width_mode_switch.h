@@ -5,6 +5,7 @@
 #include <array>
 
 #include "framework/igraphics/icontrol.h"
+#include "src/editor/styles/editor_colors.h"
 
 namespace width_panel {
 
@@ -31,8 +32,8 @@ class ModeSwitchControl : public iplug::igraphics::IControl {
   iplug::igraphics::IText mSegmentText;
   iplug::igraphics::IColor mSelectedOutlineColor;
   iplug::igraphics::IColor mSelectedFillColor;
-  iplug::igraphics::IColor mOutlineColor{56, 250, 250, 250};
-  iplug::igraphics::IColor mDimTextColor{107, 250, 250, 250};
+  iplug::igraphics::IColor mOutlineColor = editor_styles::kFaint;
+  iplug::igraphics::IColor mDimTextColor = editor_styles::kDim;
 };
 
 }  // namespace width_panel

@@ -139,23 +139,47 @@ TEST(CutReadout, LabelOverValueAndNoMouse) {
   EXPECT_TRUE(beneath);
 }
 
+// A readout whose clock ticks a frame's time at every reading, so that a step taken more than once
+// a frame shows as a hold that runs out early. It has shown a 6 dB peak in one frame, and the
+// value has gone back to no cut.
+struct TickingClockFixture {
+  TickingClockFixture() {
+    cut = p.Attach(new CutReadoutControl(kCutBounds, kSmallDim, kCutValue, [this] { return value; }, [this] {
+      now += kFrameSeconds;
+      return std::llround(now * 1e9);
+    }));
+    p.g.DrawFrame();
+    value = 0.0f;
+  }
+
+  NodePanel p;
+  CutReadoutControl* cut = nullptr;
+  float value = 6.0f;
+  double now = 1000.0;
+};
+
 // The hold runs by frames, not by how often the control is drawn: a frame that checks whether its
 // picture changed and then draws it still moves the value on once (a clock that ticks a frame's
 // time at every reading would show a second move as a hold twice as fast).
 TEST(CutReadout, AFrameThatComparesAndDrawsMovesTheHoldOnce) {
-  NodePanel p;
-  double now = 1000.0;
-  float value = 6.0f;
-  auto* cut = p.Attach(new CutReadoutControl(kCutBounds, kSmallDim, kCutValue, [&value] { return value; }, [&now] {
-    now += kFrameSeconds;
-    return std::llround(now * 1e9);
-  }));
-  p.g.DrawFrame();
-  value = 0.0f;
+  TickingClockFixture f;
   for (int frame = 1; frame <= 60; ++frame) {  // one second: inside the hold
-    p.g.DrawFrame();
-    ASSERT_EQ(cut->GetShownDb(), 6.0f) << "frame " << frame;
+    f.p.g.DrawFrame();
+    ASSERT_EQ(f.cut->GetShownDb(), 6.0f) << "frame " << frame;
   }
+}
+
+// Whether it is dirty is only a question: asked far more often than the hold has frames, it moves
+// nothing, and the next frame still shows the peak.
+TEST(CutReadout, AskingWhetherItIsDirtyMovesNothing) {
+  TickingClockFixture f;
+  constexpr int kAsks = 200;  // more than the 90 frames of the hold
+  int dirty = 0;
+  for (int ask = 0; ask < kAsks; ++ask) dirty += f.cut->IsDirty() ? 1 : 0;
+  EXPECT_EQ(dirty, kAsks);
+  EXPECT_EQ(f.cut->GetShownDb(), 6.0f);
+  f.p.g.DrawFrame();
+  EXPECT_EQ(f.cut->GetShownDb(), 6.0f);
 }
 
 }  // namespace
