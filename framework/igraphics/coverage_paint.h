@@ -7,6 +7,7 @@
 
 #include "framework/igraphics/coverage_rasterizer.h"
 #include "framework/igraphics/icolor.h"
+#include "framework/igraphics/pixel_rect.h"
 
 namespace iplug::igraphics {
 
@@ -16,13 +17,6 @@ struct ImagePixels {
   int width = 0;
   int height = 0;
   int stride = 0;  // pixels per row
-};
-
-struct PixelRect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
 };
 
 // The colour as Cairo hands a solid source to its compositor: premultiplied, 8 bits a channel.

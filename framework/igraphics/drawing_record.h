@@ -1,5 +1,5 @@
 #pragma once
-// What a control drew the last time, as its drawing calls: the KeepsLastPicture of a control that
+// What a control drew the last time, as its drawing calls: the IsPictureUnchanged of a control that
 // is dirty at every frame (a readout) and whose Draw changes nothing lasting, so that it can be
 // run outside the frame to see whether its picture changed. [editor] only.
 

@@ -43,6 +43,10 @@ class IControl {
 
   // Drawing: clipped to mRECT, in design pixels.
   virtual void Draw(IGraphics& g) = 0;
+  // Once a frame, for every control, hidden ones too, before any is asked anything: where a control
+  // takes its frame's state (a live reading, a hold that moves on, a change it polls), so that the
+  // questions below only ask.
+  virtual void OnFrame() {}
   // Asked of every control, hidden ones too, once per frame; true draws it this frame.
   virtual bool IsDirty() { return mDirty; }
   // Asked once a frame of a shown control that IsDirty said true of, before anything is drawn:
@@ -51,7 +55,7 @@ class IControl {
   // the back buffer and its area is neither redrawn nor sent on its account. For controls dirty at
   // every frame whose picture seldom changes; Draw may still come in the same frame (an area it
   // shares with another control) and must then draw that same picture.
-  virtual bool KeepsLastPicture() { return false; }
+  virtual bool IsPictureUnchanged() { return false; }
   // The part of the rectangle (design pixels) that Draw covers with opaque pixels whatever lies
   // beneath, at every scale; what is drawn before it there is left out of the frame. Empty by
   // default.

@@ -1,9 +1,10 @@
 #pragma once
 // IGraphics: the editor's graphics context. It owns the controls, runs the frame loop (every
-// control is asked IsDirty at every frame; dirty areas are redrawn in attach order), routes mouse
-// and key events, shows text entries, popup menus and message boxes inside the window, and offers
-// the drawing operations controls use in Draw. Geometry is in design pixels; the drawing is scaled
-// by the draw scale (and the screen scale) into the backend's surface. UI thread only.
+// control takes its frame, OnFrame, and is asked IsDirty at every frame; dirty areas are redrawn
+// in attach order), routes mouse and key events, shows text entries, popup menus and message boxes
+// inside the window, and offers the drawing operations controls use in Draw. Geometry is in
+// design pixels; the drawing is scaled by the draw scale (and the screen scale) into the backend's
+// surface. UI thread only.
 
 #include <functional>
 #include <initializer_list>
@@ -20,7 +21,7 @@
 #include "framework/igraphics/irect.h"
 #include "framework/igraphics/isvg.h"
 #include "framework/igraphics/itext.h"
-#include "framework/igraphics/kept_picture.h"
+#include "framework/igraphics/static_layer.h"
 #include "framework/igraphics/painter.h"
 #include "framework/igraphics/shape_mask_cache.h"
 #include "framework/iplug/editor_delegate.h"
@@ -124,7 +125,7 @@ class IGraphics : public iplug::IEditorView {
   // One frame: asks IsDirty of every control, redraws what meets the dirty areas and shows them.
   // True when something was drawn.
   bool DrawFrame();
-  // Controls that keep their last picture (IControl::KeepsLastPicture) leave their pixels as they
+  // Controls that keep their last picture (IControl::IsPictureUnchanged) leave their pixels as they
   // are; on by default. Off, they draw in every frame they are dirty (a benchmark of the drawing).
   void EnablePictureKeeping(bool enable) { mPictureKeeping = enable; }
 
@@ -214,12 +215,12 @@ class IGraphics : public iplug::IEditorView {
   // The document scaled into bounds, its aspect ratio kept, centred.
   void DrawSVG(const ISVG& svg, const IRECT& bounds, const IBlend* blend = nullptr);
 
-  // What draw() draws inside bounds, from the picture where it still holds (the same device
-  // pixels at the same scale), else drawn into it anew: a transparent image composited over what
-  // lies beneath. For drawing that is the same at every frame (a plot's back and grid); the
-  // picture's pixels equal direct drawing's where it is opaque, and differ by rounding at most
-  // at its soft edges. While the drawing log is on, or outside a frame, draw() runs directly.
-  void DrawKept(KeptPicture& picture, const IRECT& bounds, const std::function<void()>& draw);
+  // What draw() draws inside bounds, from the layer where it still holds (the same device pixels
+  // at the same scale), else drawn into it anew: a transparent image composited over what lies
+  // beneath. For drawing that is the same at every frame (a plot's back and grid); the layer's
+  // pixels equal direct drawing's where it is opaque, and differ by rounding at most at its soft
+  // edges. While the drawing log is on, or outside a frame, draw() runs directly.
+  void DrawStaticLayer(StaticLayer& layer, const IRECT& bounds, const std::function<void()>& draw);
 
   void PathClear();
   void PathMoveTo(float x, float y);
@@ -235,7 +236,7 @@ class IGraphics : public iplug::IEditorView {
                   const IBlend* blend = nullptr);
 
   // ---- repeated drawing
-  // For KeepsLastPicture of a control whose Draw changes nothing lasting (a readout): runs Draw
+  // For IsPictureUnchanged of a control whose Draw changes nothing lasting (a readout): runs Draw
   // outside the frame, where drawing calls are only recorded, and compares the calls with those
   // of the last time (kept in calls): true when they are the same, so the picture is. Calls the
   // record does not tell apart (stroke and fill options, a blend's method, an SVG's document) are

@@ -180,33 +180,33 @@ void IGraphics::DrawSVG(const ISVG& svg, const IRECT& bounds, const IBlend* blen
   mPainter.DrawSVG(svg, bounds, blend);
 }
 
-void IGraphics::DrawKept(KeptPicture& picture, const IRECT& bounds, const std::function<void()>& draw) {
-  if (mLogEnabled || !mPainter.InFrame() || mPainter.InPicture() || !Finite(bounds)) {
+void IGraphics::DrawStaticLayer(StaticLayer& layer, const IRECT& bounds, const std::function<void()>& draw) {
+  if (mLogEnabled || !mPainter.InFrame() || mPainter.InLayer() || !Finite(bounds)) {
     draw();
     return;
   }
   const float scale = GetTotalScale();
   const IRECT device = bounds.GetScaled(scale).GetPixelAligned();
   // Cairo's images are at most 32767 pixels a side; anything larger is drawn directly.
-  constexpr float kMaxPictureSide = 32767.f;
-  if (!(device.W() <= kMaxPictureSide && device.H() <= kMaxPictureSide && std::fabs(device.L) <= kMaxPictureSide * 64.f &&
-        std::fabs(device.T) <= kMaxPictureSide * 64.f)) {
+  constexpr float kMaxLayerSide = 32767.f;
+  if (!(device.W() <= kMaxLayerSide && device.H() <= kMaxLayerSide && std::fabs(device.L) <= kMaxLayerSide * 64.f &&
+        std::fabs(device.T) <= kMaxLayerSide * 64.f)) {
     draw();
     return;
   }
-  if (!picture.Holds(device, scale)) {
-    cairo_surface_t* image = picture.Renew(device, scale);
+  if (!layer.Holds(device, scale)) {
+    cairo_surface_t* image = layer.Renew(device, scale);
     if (image == nullptr) {
       draw();
       return;
     }
-    mPainter.BeginPicture(image, int(device.L), int(device.T), scale);
+    mPainter.BeginLayer(image, int(device.L), int(device.T), scale);
     draw();
-    mPainter.EndPicture();
-    picture.FindOpaqueRows();
+    mPainter.EndLayer();
+    layer.FindOpaqueRows();
   }
-  mPainter.PaintPicture(picture.Surface(), int(picture.Device().L), int(picture.Device().T), picture.OpaqueTop(),
-                        picture.OpaqueBottom());
+  mPainter.PaintLayer(layer.Surface(), int(layer.Device().L), int(layer.Device().T), layer.OpaqueTop(),
+                      layer.OpaqueBottom());
 }
 
 void IGraphics::PathClear() {

@@ -58,16 +58,17 @@ bool IGraphics::DrawFrame() {
     dirty.push_back(mBackground->GetRECT());
     mBackground->SetClean();
   }
-  // Every control is asked, hidden ones too: the question itself may do work (polling). While
-  // the drawing log is on every dirty control draws, so that the log shows each frame whole.
+  // Every control takes its frame first, hidden ones too, then is asked. While the drawing log is
+  // on every dirty control draws, so that the log shows each frame whole.
+  for (const auto& c : mControls) c->OnFrame();
   const bool keepPictures = mPictureKeeping && !mRedrawAll && !mLogEnabled;
   for (const auto& c : mControls) {
     const bool wasShown = std::exchange(c->mShownInLastFrame, !c->IsHidden());
     if (c->IsDirty()) {
       c->SetClean();
-      // Asked in every frame (a control may take its frame's state then); heeded where its last
-      // pixels still stand.
-      const bool keeps = !c->IsHidden() && c->KeepsLastPicture();
+      // Asked in every frame it is dirty, so that it compares each frame with the last; heeded
+      // where its last pixels still stand.
+      const bool keeps = !c->IsHidden() && c->IsPictureUnchanged();
       if (keeps && keepPictures && wasShown) continue;
       dirty.push_back(c->GetRECT());
     }

@@ -47,7 +47,7 @@ void Painter::FillClip(const IColor& color, const IBlend* blend) {
   cairo_paint(mCr);
 }
 
-void Painter::BeginPicture(cairo_surface_t* image, int x, int y, float scale) {
+void Painter::BeginLayer(cairo_surface_t* image, int x, int y, float scale) {
   mFrameCr = mCr;
   mCr = cairo_create(image);
   SetTextOptions(mCr);
@@ -55,20 +55,20 @@ void Painter::BeginPicture(cairo_surface_t* image, int x, int y, float scale) {
   cairo_scale(mCr, scale, scale);
 }
 
-void Painter::EndPicture() {
+void Painter::EndLayer() {
   cairo_surface_flush(cairo_get_target(mCr));
   cairo_destroy(mCr);
   mCr = mFrameCr;
   mFrameCr = nullptr;
 }
 
-void Painter::PaintPicture(cairo_surface_t* image, int x, int y, int opaqueTop, int opaqueBottom) {
+void Painter::PaintLayer(cairo_surface_t* image, int x, int y, int opaqueTop, int opaqueBottom) {
   const int width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
   cairo_save(mCr);
   cairo_identity_matrix(mCr);
   cairo_set_source_surface(mCr, image, x, y);
   if (opaqueBottom > opaqueTop) {
-    // Over opaque pixels compositing gives the picture's own: a copy is the same, and cheaper.
+    // Over opaque pixels compositing gives the layer's own: a copy is the same, and cheaper.
     cairo_save(mCr);
     cairo_rectangle(mCr, x, y + opaqueTop, width, opaqueBottom - opaqueTop);
     cairo_clip(mCr);

@@ -40,6 +40,7 @@
 #include "framework/igraphics/icolor.h"
 #include "framework/igraphics/irect.h"
 #include "framework/igraphics/itext.h"
+#include "framework/igraphics/pixel_rect.h"
 #include "framework/igraphics/shape_mask_cache.h"
 
 namespace iplug::igraphics {
@@ -72,15 +73,15 @@ class Painter {
   // Paints the colour over everything inside the clip.
   void FillClip(const IColor& color, const IBlend* blend);
 
-  // ---- kept pictures (kept_picture.h)
-  // Until EndPicture everything is drawn into the image, whose top left is the device pixel
+  // ---- static layers (static_layer.h)
+  // Until EndLayer everything is drawn into the image, whose top left is the device pixel
   // (x, y), at scale and unclipped; the frame's context waits meanwhile. Not nested.
-  void BeginPicture(cairo_surface_t* image, int x, int y, float scale);
-  void EndPicture();
-  bool InPicture() const { return mFrameCr != nullptr; }
+  void BeginLayer(cairo_surface_t* image, int x, int y, float scale);
+  void EndLayer();
+  bool InLayer() const { return mFrameCr != nullptr; }
   // The image composited over the frame inside its clip, its top left at the device pixel (x, y);
   // its rows [opaqueTop, opaqueBottom), opaque all across, are copied as they are.
-  void PaintPicture(cairo_surface_t* image, int x, int y, int opaqueTop, int opaqueBottom);
+  void PaintLayer(cairo_surface_t* image, int x, int y, int opaqueTop, int opaqueBottom);
 
   // ---- the current path, in design pixels; angles in degrees, 0 pointing up, clockwise
   void NewPath();
@@ -145,18 +146,15 @@ class Painter {
   // The text's mask, stored or added up from its glyphs' masks, composited into the frame at the
   // pen origin with the frame's font, source and clip.
   void PaintTextMask(const FontFace& font, const TextLayout& layout, double originX, double originY);
-  // Whole device pixels: a mask's place from the pixel where its text's pen starts.
-  struct PixelBox {
-    int left = 0, top = 0, right = 0, bottom = 0;
-  };
   // The masks of the layout's glyphs, its pen origin at (originX, originY) in the user space that
-  // toPixels takes to those pixels, held in mGlyphParts; the box they cover (empty without ink).
-  PixelBox CollectGlyphMasks(const FontFace& font, cairo_scaled_font_t* scaledFont, const TextLayout& layout,
+  // toPixels takes to those pixels, held in mGlyphParts; the box they cover, in whole pixels from
+  // the one where the pen starts (empty without ink).
+  PixelRect CollectGlyphMasks(const FontFace& font, cairo_scaled_font_t* scaledFont, const TextLayout& layout,
                              const cairo_matrix_t& toPixels, double originX, double originY);
   // The parts added up, inside box, into coverage rows of stride bytes; the parts are released.
-  void AddGlyphParts(const PixelBox& box, unsigned char* coverage, int stride);
+  void AddGlyphParts(const PixelRect& box, unsigned char* coverage, int stride);
   // The parts composited into the frame inside its clip, their pixels counted from (wholeX, wholeY).
-  void PaintClippedGlyphParts(PixelBox box, double wholeX, double wholeY);
+  void PaintClippedGlyphParts(PixelRect box, double wholeX, double wholeY);
   // The glyphs, moved to the pen origin, filled from their outlines by Cairo.
   void FillGlyphOutlines(const TextLayout& layout, double originX, double originY);
 
@@ -182,7 +180,7 @@ class Painter {
   bool FillGraph(const IColor& color, const IBlend* blend);
 
   cairo_t* mCr = nullptr;                 // valid while a frame draws
-  cairo_t* mFrameCr = nullptr;            // the frame's, while a picture is drawn into mCr
+  cairo_t* mFrameCr = nullptr;            // the frame's, while a layer is drawn into mCr
   mutable cairo_t* mMeasureCr = nullptr;  // made on the first measure
   mutable TextLayout mLayout;
   // Each room for every glyph and text of a busy editor at scale 2, several times over.

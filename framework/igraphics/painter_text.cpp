@@ -153,7 +153,7 @@ void Painter::PaintTextMask(const FontFace& font, const TextLayout& layout, doub
     cairo_matrix_t toPixels = ctm;
     toPixels.x0 -= wholeX;
     toPixels.y0 -= wholeY;
-    const PixelBox box = CollectGlyphMasks(font, scaledFont, layout, toPixels, originX, originY);
+    const PixelRect box = CollectGlyphMasks(font, scaledFont, layout, toPixels, originX, originY);
     const int width = std::max(0, box.right - box.left), height = std::max(0, box.bottom - box.top);
     if (long(width) * long(height) > kLargestTextMaskPixels) {
       PaintClippedGlyphParts(box, wholeX, wholeY);
@@ -178,10 +178,10 @@ void Painter::PaintTextMask(const FontFace& font, const TextLayout& layout, doub
   cairo_restore(mCr);
 }
 
-Painter::PixelBox Painter::CollectGlyphMasks(const FontFace& font, cairo_scaled_font_t* scaledFont,
+PixelRect Painter::CollectGlyphMasks(const FontFace& font, cairo_scaled_font_t* scaledFont,
                                              const TextLayout& layout, const cairo_matrix_t& toPixels,
                                              double originX, double originY) {
-  PixelBox box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+  PixelRect box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
   mGlyphParts.clear();
   for (const cairo_glyph_t& glyph : layout.glyphs) {
     double x = originX + glyph.x, y = originY + glyph.y;
@@ -209,10 +209,10 @@ Painter::PixelBox Painter::CollectGlyphMasks(const FontFace& font, cairo_scaled_
     box.bottom = std::max(box.bottom, part.y + height);
   }
   // A text without ink (blanks only) covers no pixel: an empty box, not the extremes it began as.
-  return mGlyphParts.empty() ? PixelBox{} : box;
+  return mGlyphParts.empty() ? PixelRect{} : box;
 }
 
-void Painter::AddGlyphParts(const PixelBox& box, unsigned char* coverage, int stride) {
+void Painter::AddGlyphParts(const PixelRect& box, unsigned char* coverage, int stride) {
   for (const GlyphPart& part : mGlyphParts) {
     if (coverage) AddCoverage(part.mask, part.x, part.y, coverage, stride, box);
     cairo_surface_destroy(part.mask);
@@ -220,7 +220,7 @@ void Painter::AddGlyphParts(const PixelBox& box, unsigned char* coverage, int st
   mGlyphParts.clear();
 }
 
-void Painter::PaintClippedGlyphParts(PixelBox box, double wholeX, double wholeY) {
+void Painter::PaintClippedGlyphParts(PixelRect box, double wholeX, double wholeY) {
   double x1, y1, x2, y2;
   cairo_clip_extents(mCr, &x1, &y1, &x2, &y2);
   cairo_matrix_t ctm;

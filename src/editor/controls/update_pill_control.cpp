@@ -51,16 +51,13 @@ void UpdatePillControl::RefreshFromUpdateCheck() {
   if (mOnResize) mOnResize(mPillRect);
 }
 
-bool UpdatePillControl::IsDirty() {
-  if (mCheck != nullptr) {
-    const std::int32_t count = mCheck->ChangeCount();
-    if (count != mLastChange) {
-      mLastChange = count;
-      RefreshFromUpdateCheck();
-      return true;
-    }
-  }
-  return IControl::IsDirty();
+void UpdatePillControl::OnFrame() {
+  if (mCheck == nullptr) return;
+  const std::int32_t count = mCheck->ChangeCount();
+  if (count == mLastChange) return;
+  mLastChange = count;
+  RefreshFromUpdateCheck();
+  SetDirty(false);
 }
 
 void UpdatePillControl::Draw(IGraphics& g) {

@@ -41,8 +41,8 @@ class UpdatePillControl : public iplug::igraphics::IControl {
   void Draw(iplug::igraphics::IGraphics& g) override;
   void SetText(const iplug::igraphics::IText& text) override;
   bool IsHit(float x, float y) const override;
-  // One lock and one integer read; a moved change count refreshes the pill.
-  bool IsDirty() override;
+  // One lock and one integer read; a moved change count refreshes the pill and marks it dirty.
+  void OnFrame() override;
 
   const iplug::igraphics::IRECT& GetPillRECT() const { return mPillRect; }
   const std::string& GetLabel() const { return mLabel; }

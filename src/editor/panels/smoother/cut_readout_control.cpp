@@ -46,15 +46,11 @@ void CutReadoutControl::Advance(float valueDb) {
   }
 }
 
-void CutReadoutControl::TakeFrame() {
+// Once a frame, so that Draw, which a frame that compares and then draws runs twice, only draws.
+void CutReadoutControl::OnFrame() {
   const float v = mValueFunc ? mValueFunc() : 0.0f;
   // A value that is not a number would stay in the hold for good: it counts as no cut.
   Advance(std::isfinite(v) ? v : 0.0f);
-}
-
-bool CutReadoutControl::KeepsLastPicture() {
-  TakeFrame();
-  return mDrawing.Repeats(*this);
 }
 
 void CutReadoutControl::Draw(IGraphics& g) {

@@ -29,20 +29,15 @@ class CutReadoutControl : public iplug::igraphics::IControl {
                     halvorsk::platform::MonotonicClock clock = halvorsk::platform::SteadyClockNanoseconds);
 
   void Draw(iplug::igraphics::IGraphics& g) override;
-  // A live readout: asked to draw at every frame. Only answers; the value moves in TakeFrame.
+  // This frame's value read, the hold and fall moved on.
+  void OnFrame() override;
+  // A live readout: asked to draw at every frame; while what it shows stands still, its last pixels do.
   bool IsDirty() override { return true; }
-  // The frame loop's one call a frame before anything is drawn, the point where the framework
-  // lets a control take its frame's state: the frame is taken, then the picture compared with the
-  // last one. While what it shows stands still, its last pixels do. Not asked while hidden, so a
-  // hidden readout would hold still (the layout never hides it).
-  bool KeepsLastPicture() override;
+  bool IsPictureUnchanged() override { return mDrawing.Repeats(*this); }
 
   float GetShownDb() const { return mShownDb; }
 
  private:
-  // This frame's value read and the hold and fall moved on: once a frame, so that Draw, which a
-  // frame that compares and then draws runs twice, only draws.
-  void TakeFrame();
   // One frame of the hold and fall, with the value now.
   void Advance(float valueDb);
 

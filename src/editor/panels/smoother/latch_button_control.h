@@ -30,7 +30,7 @@ class LatchButtonControl : public iplug::igraphics::IControl {
   void OnMouseDown(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
   bool IsDirty() override { return true; }
   // While what it shows stands still, its last pixels do.
-  bool KeepsLastPicture() override { return mDrawing.Repeats(*this); }
+  bool IsPictureUnchanged() override { return mDrawing.Repeats(*this); }
 
   bool IsLit() const { return mGetter && mGetter(); }
 

@@ -52,7 +52,7 @@ class NodeReadoutControl : public NodeControl {
   void OnTextEntryCompletion(const char* str, int valIdx) override;
   bool IsDirty() override { return true; }
   // While what it shows stands still, its last pixels do.
-  bool KeepsLastPicture() override { return mDrawing.Repeats(*this); }
+  bool IsPictureUnchanged() override { return mDrawing.Repeats(*this); }
 
   // The row of kNodeReadoutFields whose field box holds the point, or -1.
   int FieldAt(float x, float y) const;

@@ -63,17 +63,14 @@ iplug::igraphics::IRECT SmootherDisplayControl::GetOpaqueBounds() const {
   return {mRECT.L, mRECT.T + kBackCornerRadius, mRECT.R, mRECT.B - kBackCornerRadius};
 }
 
-bool SmootherDisplayControl::KeepsLastPicture() {
-  TakeFrame();
-  return mHasDrawn && mFrame == mDrawn;
-}
+bool SmootherDisplayControl::IsPictureUnchanged() { return mHasDrawn && mFrame == mDrawn; }
 
 void SmootherDisplayControl::Draw(IGraphics& g) {
   if (!mFrameTaken) TakeFrame();
   mFrameTaken = false;
   const SmootherAnalyzerReading& reading = mFrame.reading;
 
-  g.DrawKept(mBackAndGrid, mRECT, [this, &g] {
+  g.DrawStaticLayer(mBackAndGrid, mRECT, [this, &g] {
     g.FillRoundRect(mBackColor, mRECT, kBackCornerRadius);
     DrawGrid(g);
   });

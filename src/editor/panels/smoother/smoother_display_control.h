@@ -14,7 +14,7 @@
 
 #include "framework/igraphics/icolor.h"
 #include "framework/igraphics/itext.h"
-#include "framework/igraphics/kept_picture.h"
+#include "framework/igraphics/static_layer.h"
 #include "src/dsp/smoother/smoother_analyzer_reading.h"
 #include "src/editor/panels/smoother/node_control.h"
 #include "src/editor/panels/smoother/peak_hold.h"
@@ -47,9 +47,11 @@ class SmootherDisplayControl : public NodeControl {
   ~SmootherDisplayControl() override;
 
   void Draw(iplug::igraphics::IGraphics& g) override;
+  // Takes this frame's reading: the peak hold moves.
+  void OnFrame() override { TakeFrame(); }
   bool IsDirty() override { return true; }
-  // Takes this frame's reading (the peak hold moves) and compares the picture with the last drawn.
-  bool KeepsLastPicture() override;
+  // This frame's picture is the last one drawn.
+  bool IsPictureUnchanged() override;
   // The opaque back, but for the rows of its rounded corners.
   iplug::igraphics::IRECT GetOpaqueBounds() const override;
 
@@ -79,8 +81,8 @@ class SmootherDisplayControl : public NodeControl {
   void DrawThresholdCurve(iplug::igraphics::IGraphics& g);
   void DrawNodes(iplug::igraphics::IGraphics& g);
   void DrawNodePopup(iplug::igraphics::IGraphics& g);
-  // The frame's reading taken, the peak hold moved on: once a frame, by KeepsLastPicture or else
-  // by Draw.
+  // The frame's reading taken, the peak hold moved on: once a frame, by OnFrame, or by a Draw that
+  // comes outside the frame loop.
   void TakeFrame();
 
   // Where node n's handle sits.
@@ -96,7 +98,7 @@ class SmootherDisplayControl : public NodeControl {
 
   DisplayAxes mAxes;
   // The back and the grid, the same at every frame: kept as a picture.
-  iplug::igraphics::KeptPicture mBackAndGrid;
+  iplug::igraphics::StaticLayer mBackAndGrid;
 
   const iplug::igraphics::IColor mBackColor = editor_styles::kDisplayBackColor;  // also the fill of an off node
   const iplug::igraphics::IColor mFreqLineColor = editor_styles::kFreqGridColor;

@@ -27,7 +27,7 @@ class DecidedReadoutControl : public iplug::igraphics::IControl {
   // The decision changes with the audio, which tells nobody: asked anew every frame.
   bool IsDirty() override { return true; }
   // While what it shows stands still, its last pixels do.
-  bool KeepsLastPicture() override { return mDrawing.Repeats(*this); }
+  bool IsPictureUnchanged() override { return mDrawing.Repeats(*this); }
   void Draw(iplug::igraphics::IGraphics& g) override;
 
  private:

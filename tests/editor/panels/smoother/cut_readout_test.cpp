@@ -169,13 +169,16 @@ TEST(CutReadout, AFrameThatComparesAndDrawsMovesTheHoldOnce) {
   }
 }
 
-// Whether it is dirty is only a question: asked far more often than the hold has frames, it moves
-// nothing, and the next frame still shows the peak.
+// Whether it is dirty, and whether its picture is unchanged, are only questions: asked far more
+// often than the hold has frames, they move nothing, and the next frame still shows the peak.
 TEST(CutReadout, AskingWhetherItIsDirtyMovesNothing) {
   TickingClockFixture f;
   constexpr int kAsks = 200;  // more than the 90 frames of the hold
   int dirty = 0;
-  for (int ask = 0; ask < kAsks; ++ask) dirty += f.cut->IsDirty() ? 1 : 0;
+  for (int ask = 0; ask < kAsks; ++ask) {
+    dirty += f.cut->IsDirty() ? 1 : 0;
+    f.cut->IsPictureUnchanged();
+  }
   EXPECT_EQ(dirty, kAsks);
   EXPECT_EQ(f.cut->GetShownDb(), 6.0f);
   f.p.g.DrawFrame();

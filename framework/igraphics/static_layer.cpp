@@ -1,19 +1,19 @@
-#include "framework/igraphics/kept_picture.h"
+#include "framework/igraphics/static_layer.h"
 
 #include <cstdint>
 
 namespace iplug::igraphics {
 
-void KeptPicture::Invalidate() {
+void StaticLayer::Invalidate() {
   if (mSurface != nullptr) cairo_surface_destroy(mSurface);
   mSurface = nullptr;
 }
 
-bool KeptPicture::Holds(const IRECT& device, float scale) const {
+bool StaticLayer::Holds(const IRECT& device, float scale) const {
   return mSurface != nullptr && device == mDevice && scale == mScale;
 }
 
-cairo_surface_t* KeptPicture::Renew(const IRECT& device, float scale) {
+cairo_surface_t* StaticLayer::Renew(const IRECT& device, float scale) {
   Invalidate();
   const int width = int(device.W()), height = int(device.H());
   if (width <= 0 || height <= 0) return nullptr;
@@ -29,7 +29,7 @@ cairo_surface_t* KeptPicture::Renew(const IRECT& device, float scale) {
   return mSurface;
 }
 
-void KeptPicture::FindOpaqueRows() {
+void StaticLayer::FindOpaqueRows() {
   mOpaqueTop = mOpaqueBottom = 0;
   if (mSurface == nullptr) return;
   cairo_surface_flush(mSurface);
@@ -42,7 +42,7 @@ void KeptPicture::FindOpaqueRows() {
       if ((row[x] >> 24) != 0xFFu) return false;
     return true;
   };
-  // The first opaque row and the run of them from there: a picture with a soft edge above and
+  // The first opaque row and the run of them from there: a layer with a soft edge above and
   // below (a rounded back) has one such band.
   int top = 0;
   while (top < height && !opaque(top)) ++top;

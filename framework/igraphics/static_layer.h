@@ -1,8 +1,9 @@
 #pragma once
-// A picture kept between frames: what a control draws the same at every frame (a plot's back and
-// grid), drawn once into a transparent image of its own device pixels and composited over what
-// lies beneath at every frame after, until the device rectangle or the scale changes.
-// IGraphics::DrawKept makes and shows it. UI thread only.
+// A static layer: what a control draws the same at every frame (a plot's back and grid), drawn
+// once into a transparent image of its own device pixels and composited over what lies beneath at
+// every frame after, until the device rectangle or the scale changes. IGraphics::DrawStaticLayer
+// makes and shows it. (Not to be confused with a control whose whole picture is unchanged,
+// IControl::IsPictureUnchanged, whose pixels the frame leaves standing.) UI thread only.
 
 #include <cairo.h>
 
@@ -10,14 +11,14 @@
 
 namespace iplug::igraphics {
 
-class KeptPicture {
+class StaticLayer {
  public:
-  KeptPicture() = default;
-  ~KeptPicture() { Invalidate(); }
-  KeptPicture(const KeptPicture&) = delete;
-  KeptPicture& operator=(const KeptPicture&) = delete;
+  StaticLayer() = default;
+  ~StaticLayer() { Invalidate(); }
+  StaticLayer(const StaticLayer&) = delete;
+  StaticLayer& operator=(const StaticLayer&) = delete;
 
-  // Drops the pixels: the next DrawKept draws anew (for a picture whose content changed).
+  // Drops the pixels: the next DrawStaticLayer draws anew (for a layer whose content changed).
   void Invalidate();
 
   // The pixels hold for this device rectangle (whole pixels) at this scale.
