@@ -43,15 +43,16 @@ class CoverageRasterizer {
   template <class Run>
   void Sweep(Run&& run);
 
+  // Whether the wanted rows and columns lie inside [left, right) × [top, bottom).
+  bool WantedWithin(int left, int top, int right, int bottom) const {
+    return mLeft >= left && mTop >= top && mRight <= right && mBottom <= bottom;
+  }
+
   // The same coverage as 8-bit masks, round(coverage · 255), for a painter, row by row: a stretch
   // of at least longStretch pixels at one mask goes to run(y, x0, x1, mask); the others are
   // written into masks[x] (all 0 where nothing is written, and masks of 0 are not written), and
   // each group of them, with gaps of at most bridge pixels, goes to masked(y, x0, x1) once written,
   // which must leave masks[x0…x1) at 0. The pixels of each call are none of another's.
-  // Whether the wanted rows and columns lie inside [left, right) × [top, bottom).
-  bool WantedWithin(int left, int top, int right, int bottom) const {
-    return mLeft >= left && mTop >= top && mRight <= right && mBottom <= bottom;
-  }
   template <class Run, class Masked>
   void SweepMasks(std::uint8_t* masks, int longStretch, int bridge, Run&& run, Masked&& masked);
 

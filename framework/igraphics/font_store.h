@@ -22,7 +22,7 @@ struct FontFace {
 };
 
 // The face of the resource file (see resources.h); nullptr when it is missing or no font.
-// Thread-safe.
+// [any] (a lock of its own: FreeType's library object is not thread-safe).
 const FontFace* LoadFontFace(const std::string& resourceName);
 
 }  // namespace iplug::igraphics

@@ -1,7 +1,7 @@
 #pragma once
 // IControl: the base of everything attached to IGraphics. A control has a draw rectangle
 // (mRECT), a target rectangle for the mouse (mTargetRECT), an optional parameter and a
-// normalised value 0..1 per value index. UI thread only.
+// normalised value 0..1 per value index. [editor] only (framework/iplug/thread_tags.h).
 
 #include <functional>
 #include <string>

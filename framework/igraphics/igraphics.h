@@ -4,7 +4,8 @@
 // in attach order), routes mouse and key events, shows text entries, popup menus and message boxes
 // inside the window, and offers the drawing operations controls use in Draw. Geometry is in
 // design pixels; the drawing is scaled by the draw scale (and the screen scale) into the backend's
-// surface. UI thread only.
+// surface. [editor] only (framework/iplug/thread_tags.h): its frames and events, and the view's
+// host calls and the idle ticks that reach it, all with the host-call lock held.
 
 #include <functional>
 #include <initializer_list>

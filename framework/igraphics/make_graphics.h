@@ -10,12 +10,14 @@
 
 namespace iplug::igraphics {
 
-// Makes the backend of a new context; set once by the window layer, main thread.
+// Makes the backend of a new context. Set once by the window layer (InstallX11Backend, before the
+// first editor opens), or by a test before it opens one; read by MakeGraphics.
 using BackendFactory = std::function<std::unique_ptr<GraphicsBackend>(IGraphics& graphics)>;
 void SetBackendFactory(BackendFactory factory);
 
-// A context of design size width x height at the given scale, owned by the caller (the delegate
-// keeps it as its editor view).
+// [host-call lock], from the make-graphics function as the editor opens: a context of design size
+// width x height at the given scale, owned by the caller (the delegate keeps it as its editor
+// view).
 IGraphics* MakeGraphics(iplug::IEditorDelegate& delegate, int width, int height, int fps = 60, float scale = 1.f);
 
 }  // namespace iplug::igraphics

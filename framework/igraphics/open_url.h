@@ -15,7 +15,8 @@ bool IsOpenableURL(std::string_view url);
 // Starts the opener with url as its only argument; true when it could be started.
 using URLLauncher = std::function<bool(const std::string& url)>;
 
-// The launcher OpenURLWithDesktop uses; an empty one restores the desktop's. Main thread.
+// [any] (a lock of its own) The launcher OpenURLWithDesktop uses; an empty one restores the
+// desktop's.
 void SetURLLauncher(URLLauncher launcher);
 
 // Checks url and hands it to the launcher.

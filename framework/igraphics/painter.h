@@ -24,7 +24,7 @@
 //
 // A route that cannot draw a call exactly declines it before it has painted anything, and Cairo
 // draws it. Paths are built here in design pixels; outside a frame nothing may be built or painted
-// (IGraphics asks InFrame first). UI thread only.
+// (IGraphics asks InFrame first). [editor] only.
 
 #include <cairo.h>
 

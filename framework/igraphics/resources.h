@@ -12,7 +12,8 @@ inline constexpr const char* kRobotoRegularFile = "Roboto-Regular.ttf";
 inline constexpr const char* kRobotoCondensedBoldFile = "RobotoCondensed-Bold.ttf";
 
 // Makes data known under name; the bytes must outlive every use (a static array).
-// A second registration of a name replaces the first. Main thread, before the editor opens.
+// A second registration of a name replaces the first. [any] (a lock of its own), before the
+// editor that uses the name opens.
 void RegisterResource(const std::string& name, std::span<const unsigned char> data);
 
 // The bytes registered under name; empty when there are none.

@@ -3,7 +3,7 @@
 // once into a transparent image of its own device pixels and composited over what lies beneath at
 // every frame after, until the device rectangle or the scale changes. IGraphics::DrawStaticLayer
 // makes and shows it. (Not to be confused with a control whose whole picture is unchanged,
-// IControl::IsPictureUnchanged, whose pixels the frame leaves standing.) UI thread only.
+// IControl::IsPictureUnchanged, whose pixels the frame leaves standing.) [editor] only.
 
 #include <cairo.h>
 

@@ -5,7 +5,8 @@
 // plain XPutImage through the socket; only the frame's dirty areas go, each pixel once. Exposures
 // are repaired from the back buffer without redrawing controls. Window events reach the
 // graphics context through HandleEvents, which the binding calls when the connection's descriptor
-// turns readable and once per frame. All calls on one thread at a time: the host's UI thread.
+// turns readable and once per frame. [editor] only (framework/iplug/thread_tags.h): every call
+// holds the host-call lock, so the connection is used on one thread at a time.
 
 #include <cairo.h>
 
@@ -112,7 +113,8 @@ class X11Backend final : public GraphicsBackend {
 };
 
 // Makes every new graphics context draw into an X11 window (the graphics layer's backend
-// factory). Main thread; the binding calls it before it opens an editor in a host window.
+// factory). [any]: a one-time set-up that every caller waits for; the binding calls it before it
+// opens an editor in a host window.
 void InstallX11Backend();
 
 }  // namespace iplug::igraphics

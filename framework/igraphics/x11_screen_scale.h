@@ -20,11 +20,12 @@ inline constexpr float kMaxScaledDpi = kMaxScreenScale * kUnscaledDpi;
 float ScreenScaleFromResources(const char* resources);
 
 // The scale of the default display ($DISPLAY), the one an editor window opens on; 1 without one.
-// Opens a connection of its own for the reading. The caller's thread; no other state.
+// Opens a connection of its own for the reading, and touches no other state. [host-call lock]
+// (the view, before its window opens).
 float ReadDesktopScreenScale();
 
 // The scale of one connection's desktop, kept current: the root window's resources are watched
-// and read again when they change. One thread at a time, the connection's.
+// and read again when they change. [editor] only, as the backend that owns the connection.
 class X11ScreenScaleWatch {
  public:
   // Reads the scale and starts watching (nothing without a connection).

@@ -6,7 +6,7 @@
 // event is asked for: each would wake the waiting thread once more, and the frame's own wait for
 // the server's answer confirms every put. Made only where the server has the extension and
 // attaches the segment; otherwise Create gives null and the caller keeps the socket path.
-// One thread at a time: the one that owns the connection.
+// [editor] only, as the backend that owns the connection.
 
 #include <cairo.h>
 

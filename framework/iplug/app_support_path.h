@@ -3,7 +3,8 @@
 // On Linux: $XDG_DATA_HOME when it is set and absolute, else $HOME/.local/share when HOME is
 // absolute, else the home folder of the password database + "/.local/share". An empty result,
 // never a relative path, when none of them gives an absolute folder; callers treat it as failure.
-// Trailing slashes of the base are dropped. Main thread (reads the environment).
+// Trailing slashes of the base are dropped. Never [audio]: it reads the environment and the
+// password database, and allocates.
 
 #include <string>
 

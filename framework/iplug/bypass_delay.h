@@ -2,8 +2,8 @@
 // The delay that a host bypass passes the audio through, so the output keeps the latency the host
 // was told. It is fed with the input of every block, bypassed or not, so a bypass that starts
 // continues the signal from its own history. Storage is allocated once, for the largest latency;
-// changing the delay and processing never allocate. Audio thread (Process), with Prepare and
-// Clear outside processing.
+// changing the delay and processing never allocate. Feed and Process [audio]; Prepare in the
+// processor's constructor, Clear [reset].
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 // start before 0 or end past the chunk; a failed read writes a zero value. Passing a returned -1
 // on as the next startPos makes every later read fail, so a reader can check once at the end.
 // Positions and sizes are ints; all arithmetic on them is done in 64 bits, so no length, however
-// large or negative, overflows. Main thread (the chunk allocates).
+// large or negative, overflows. Never [audio]: the chunk allocates.
 
 #include <cstdint>
 #include <cstring>

@@ -2,8 +2,9 @@
 // The editor's view of the plug-in: the parameter list, the editor size and its limits, the calls
 // through which controls change parameters, the change notifications, and the message boxes.
 //
-// Threads: everything here is called on the host's main thread (the editor's thread) unless a
-// comment says otherwise. Parameter values themselves are atomics (IParam), read anywhere.
+// Threads: everything here is [host-call lock] (the editor's own steps, the view's host calls and
+// the idle tick) unless a comment says otherwise. Parameter values themselves are atomics
+// (IParam), read anywhere.
 
 #include <atomic>
 #include <memory>
@@ -26,12 +27,12 @@ class IEditorDelegate {
   IEditorDelegate(const IEditorDelegate&) = delete;
   IEditorDelegate& operator=(const IEditorDelegate&) = delete;
 
-  // Null for an index outside 0 .. NParams() - 1. Any thread (the list never changes size).
+  // [any] (the list never changes size). Null for an index outside 0 .. NParams() - 1.
   IParam* GetParam(int paramIdx);
   const IParam* GetParam(int paramIdx) const;
   int NParams() const { return static_cast<int>(mParams.size()); }
 
-  // --- Calls from the editor's controls -------------------------------------------------------
+  // --- Calls from the editor's controls [editor] ----------------------------------------------
 
   // A control sets a parameter: the value is stored, then OnParamChangeUI(kUI). The plug-in API
   // base adds telling the host and OnParamChange; call it between Begin... and End....
@@ -50,7 +51,8 @@ class IEditorDelegate {
 
   // --- Notifications the plug-in overrides ------------------------------------------------------
 
-  // After any parameter change, whatever its source; main thread.
+  // After any parameter change, whatever its source; an [audio] change arrives at the next idle
+  // tick.
   virtual void OnParamChangeUI(int paramIdx, EParamSource source = kUnknown);
   // The editor was made and laid out (OnUIOpen) / is about to be destroyed (OnUIClose). The
   // default OnUIOpen shows every current value in the controls.
@@ -67,7 +69,7 @@ class IEditorDelegate {
   virtual igraphics::IGraphics* GetUI() { return nullptr; }
 
   // The stored editor size in window pixels: what the next opening uses and what the state saves.
-  // Atomic, so a state save on another thread reads a whole value.
+  // [any] for the getters: atomic, so a reader on another thread sees a whole value.
   int GetEditorWidth() const { return mEditorWidth.load(std::memory_order_relaxed); }
   int GetEditorHeight() const { return mEditorHeight.load(std::memory_order_relaxed); }
   void SetEditorSize(int width, int height);

@@ -1,7 +1,7 @@
 #pragma once
 // The editor delegate of a plug-in whose editor is drawn by the graphics layer: it keeps the two
 // functions the plug-in installs (make the graphics context, lay it out) and the context while
-// the editor is open. Main thread.
+// the editor is open. [host-call lock], as the whole delegate (editor_delegate.h).
 
 #include <functional>
 #include <memory>
@@ -22,7 +22,7 @@ class IGEditorDelegate : public IEditorDelegate {
   explicit IGEditorDelegate(int nParams);
   ~IGEditorDelegate() override;
 
-  // Installed by the plug-in's constructor.
+  // Installed by the plug-in's constructor, before any other thread sees the instance.
   MakeGraphicsFunc mMakeGraphicsFunc;
   LayoutFunc mLayoutFunc;
 

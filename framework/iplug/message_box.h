@@ -1,7 +1,9 @@
 #pragma once
 // The message-box service: shows a question or a notice through whatever responder is installed.
 // The open editor installs its dialog, tests install a scripted responder, and while nothing is
-// installed no box is shown and the answer is kNoResult. Main thread.
+// installed no box is shown and the answer is kNoResult. [host-call lock]: the editor installs and
+// removes its responder as it opens and closes, and boxes are asked for from idle ticks and editor
+// steps.
 
 #include <functional>
 

@@ -1,10 +1,11 @@
 #pragma once
 // One plug-in parameter: its range, shape, step, display and its current value.
 //
-// The value is a plain (not normalised) double in one atomic, so the audio thread reads it with
-// one lock-free load while the main thread (host, editor, state restore) stores it. Init* runs
-// once on the main thread before any other thread sees the parameter; everything else but the
-// value is fixed from then on, so the read-only accessors are safe on every thread.
+// The value is a plain (not normalised) double in one atomic, so [audio] reads it with one
+// lock-free load while [host-call lock] steps (host, editor, state restore) and [audio] (the
+// block's parameter changes) store it. Init* and SetDisplayText run in the plug-in's constructor,
+// before any other thread sees the parameter; everything else but the value is fixed from then on,
+// so the read-only accessors are [any].
 
 #include <atomic>
 #include <functional>
@@ -31,7 +32,7 @@ class IParam {
     kFlagStepped = 1 << 1,  // a double that only takes min + k * step
   };
 
-  // Turns the value (plain, "text") into text; runs on the thread that asks for the display.
+  // Turns the value (plain, "text") into text. [any]: the host asks for texts without a lock.
   using DisplayFunc = std::function<void(double value, WDL_String& display)>;
 
   // The mapping between the normalised 0..1 range that hosts and controls use and the value.

@@ -1,17 +1,19 @@
 #pragma once
 // The plug-in base a host binding derives from: the host-side calls as virtual operations (the
 // binding overrides them; tests record them), the parameter changes that come from the host, and
-// the 20 ms idle timer that runs OnIdle on the host's main thread.
+// the 20 ms idle timer that runs OnIdle ([idle tick]) on the source the binding attaches: the
+// host's run loop when it offers one, else a thread of ours.
 //
-// Seams for the binding, with the thread that calls each:
-//   host-side calls, the binding overrides (main thread):
+// Seams for the binding, with the tag of each (framework/iplug/thread_tags.h):
+//   host-side calls, the binding overrides ([host-call lock]: editor gestures, preset loads,
+//     idle ticks):
 //     BeginInformHostOfParamChange / InformHostOfParamChange / EndInformHostOfParamChange,
 //     InformHostOfParameterDetailsChange, EditorResize
 //   host changes, the binding calls:
-//     SetParameterFromHost (main thread), SetParameterFromHostProcessing (audio thread),
-//     OnRestoreState (main thread, after a successful state restore)
-//   idle timer: AttachIdleTimer / DetachIdleTimer, SetDefaultTimerSource (main thread); the
-//     binding may also call OnTimerTick itself, on the main thread
+//     SetParameterFromHost ([host-call lock]), SetParameterFromHostProcessing ([audio]),
+//     OnRestoreState ([host-call lock], after a successful state restore)
+//   idle timer: AttachIdleTimer / DetachIdleTimer ([host-call lock]), SetDefaultTimerSource
+//     ([any]); the binding may also call OnTimerTick itself, as an [idle tick]
 
 #include <atomic>
 #include <memory>
@@ -27,10 +29,11 @@ class IPlugAPIBase : public IPluginBase, public ITimerClient {
   static constexpr int kIdleTimerIntervalMs = 20;
 
   // Attaches the idle timer to the process-wide default source, when the binding has set one.
+  // Under the factory's creation lock, as every plug-in constructor.
   explicit IPlugAPIBase(const Config& config);
   ~IPlugAPIBase() override;
 
-  // --- Host-side calls (main thread) ----------------------------------------------------------
+  // --- Host-side calls [host-call lock] ------------------------------------------------------
   // The defaults do nothing: the plug-in then runs without a host, as in tests.
 
   // One gesture: Begin, any number of InformHostOfParamChange, End.
@@ -43,7 +46,7 @@ class IPlugAPIBase : public IPluginBase, public ITimerClient {
   // override stores it (SetEditorSize) once the host took it.
   virtual bool EditorResize(int viewWidth, int viewHeight);
 
-  // --- Editor calls, routed to the host ------------------------------------------------------------
+  // --- Editor calls, routed to the host [editor] ---------------------------------------------------
 
   // Stores the value, tells the host, then OnParamChange(kUI) and OnParamChangeUI(kUI).
   void SendParameterValueFromUI(int paramIdx, double normalizedValue) override;
@@ -54,35 +57,34 @@ class IPlugAPIBase : public IPluginBase, public ITimerClient {
 
   // --- Changes from the host ------------------------------------------------------------------------
 
-  // Main thread (the host's controller side or generic editor). A value equal to the current one
-  // does nothing; otherwise it is stored, OnParamChange(kHost), the editor's controls follow and
-  // OnParamChangeUI(kHost). The host is not told back.
+  // [host-call lock] (the host's controller side or generic editor). A value equal to the current
+  // one does nothing; otherwise it is stored, OnParamChange(kHost), the editor's controls follow
+  // and OnParamChangeUI(kHost). The host is not told back.
   void SetParameterFromHost(int paramIdx, double normalizedValue);
-  // Audio thread, for the changes that come with a block (before ProcessBlock): stores the value
-  // and calls OnParamChange(kHost, sampleOffset); lock-free and allocation-free. The editor and
-  // OnParamChangeUI(kHost) follow at the next idle tick.
+  // [audio], for the changes that come with a block (before ProcessBlock): stores the value and
+  // calls OnParamChange(kHost, sampleOffset); lock-free and allocation-free. The editor and
+  // OnParamChangeUI(kHost) follow at the next [idle tick].
   void SetParameterFromHostProcessing(int paramIdx, double normalizedValue, int sampleOffset);
-  // Main thread, after the binding restored a state: the editor shows every current value.
+  // [host-call lock], after the binding restored a state: the editor shows every current value.
   virtual void OnRestoreState() { SendCurrentParamValuesFromDelegate(); }
 
   // --- Idle timer -----------------------------------------------------------------------------------
 
-  // Main thread, every kIdleTimerIntervalMs while a timer source is attached; never on the
-  // audio thread.
+  // [idle tick], every kIdleTimerIntervalMs while a timer source is attached.
   virtual void OnIdle() {}
 
-  // Main thread. Runs the idle timer on this source (replacing any other); null detaches.
+  // [host-call lock] Runs the idle timer on this source (replacing any other); null detaches.
   // False when the source refused the timer (the instance then has none).
   bool AttachIdleTimer(ITimerSource* source);
   void DetachIdleTimer() { AttachIdleTimer(nullptr); }
   bool HasIdleTimer() const { return mTimerSource != nullptr; }
-  // Main thread, once per tick: hands the host's audio-thread changes to the editor, then OnIdle.
+  // [idle tick], once per tick: hands the host's [audio] changes to the editor, then OnIdle.
   // A tick that arrives while one is running (a modal box inside OnIdle runs the host's loop)
   // is skipped.
   void OnTimerTick() override;
 
-  // The source new instances attach to; set by the binding before it creates instances, and
-  // cleared before the source goes away. Main thread.
+  // [any] The source new instances attach to; set by the binding before it creates instances,
+  // and cleared before the source goes away.
   static void SetDefaultTimerSource(ITimerSource* source);
   static ITimerSource* GetDefaultTimerSource();
 
@@ -91,8 +93,8 @@ class IPlugAPIBase : public IPluginBase, public ITimerClient {
 
   ITimerSource* mTimerSource = nullptr;
   bool mInTick = false;
-  // Audio thread -> main thread: set by SetParameterFromHostProcessing, taken by exchange at
-  // the idle tick. One flag per parameter, allocated with the instance.
+  // [audio] -> [idle tick]: set by SetParameterFromHostProcessing, taken by exchange at the
+  // idle tick. One flag per parameter, allocated with the instance.
   std::unique_ptr<std::atomic<bool>[]> mChangedByProcessing;
 };
 

@@ -6,7 +6,7 @@
 // then OnReset) when the host sets up processing; per block, the parameter changes of the block
 // (IPlugAPIBase::SetParameterFromHostProcessing), SetBypassed, then ProcessBuffers; ResetProcessing
 // when the host stops processing. Values that cross threads (latency, bypass, offline, rate,
-// block size, channel counts) are atomics.
+// block size, channel counts) are atomics: their getters and setters are [any].
 
 #include <atomic>
 
@@ -31,16 +31,15 @@ class IPlugProcessor {
 
   // --- What the plug-in overrides ---------------------------------------------------------------
 
-  // Audio thread: one block of 64-bit samples, NChannelsConnected inputs and outputs (inputs and
+  // [audio]: one block of 64-bit samples, NChannelsConnected inputs and outputs (inputs and
   // outputs may be the same buffers). Not called while the host bypasses the plug-in. No lock, no
   // allocation. Also called with no connected output (outputs may then be null). The default
   // passes the inputs through.
   virtual void ProcessBlock(double** inputs, double** outputs, int nFrames);
-  // When the host sets up processing (main thread), after the sample rate and block size are set,
-  // and when it stops processing (the host's thread, which may be the audio thread); never
-  // during ProcessBlock.
+  // [reset]: when the host sets up processing, after the sample rate and block size are set, and
+  // when it stops processing (maybe on its audio thread); never during ProcessBlock.
   virtual void OnReset() {}
-  // Audio thread, for each block the framework passes through itself while the host bypasses
+  // [audio], for each block the framework passes through itself while the host bypasses
   // the plug-in (ProcessBlock is not called for it). No lock, no allocation.
   virtual void OnBypassedBlock() {}
 
@@ -56,7 +55,7 @@ class IPlugProcessor {
   bool GetBypassed() const { return mBypassed.load(std::memory_order_relaxed); }
   bool GetRenderingOffline() const { return mRenderingOffline.load(std::memory_order_relaxed); }
   int GetLatency() const { return mLatency.load(std::memory_order_relaxed); }
-  // Any thread; lock-free and allocation-free. Clipped to 0 .. kMaxLatency. Only the framework's
+  // [any]; lock-free and allocation-free. Clipped to 0 .. kMaxLatency. Only the framework's
   // value changes: telling the host is the binding's latency setter.
   void SetLatency(int samples);
 
@@ -66,15 +65,15 @@ class IPlugProcessor {
 
   // --- The binding's entry points ---------------------------------------------------------------------
 
-  // Main thread, outside processing: stores the rate (a rate that is not a positive number keeps
-  // the previous one) and the block size, then ResetProcessing.
+  // [reset]: stores the rate (a rate that is not a positive number keeps the previous one) and the
+  // block size, then ResetProcessing.
   void PrepareProcessing(double sampleRate, int maxBlockSize);
-  // Outside ProcessBuffers: clears the bypass delay, then OnReset.
+  // [reset]: clears the bypass delay, then OnReset.
   void ResetProcessing();
   void SetBypassed(bool bypassed) { mBypassed.store(bypassed, std::memory_order_relaxed); }
   void SetRenderingOffline(bool offline) { mRenderingOffline.store(offline, std::memory_order_relaxed); }
 
-  // Audio thread, once per block of at most GetBlockSize frames, after the block's parameter
+  // [audio], once per block of at most GetBlockSize frames, after the block's parameter
   // changes were applied. Sets the connected channel counts; then, while the host bypasses the
   // plug-in, passes the inputs through delayed by GetLatency, else calls ProcessBlock. Every
   // pointer up to nIn and nOut must hold nFrames samples; null arrays count as no channels.

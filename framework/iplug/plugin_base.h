@@ -37,19 +37,20 @@ class IPluginBase : public igraphics::IGEditorDelegate {
 
   // --- Parameter notifications ------------------------------------------------------------------
 
-  // After a parameter changed. Called on the thread that made the change: the audio thread for
-  // changes the host sends with a block (sampleOffset >= 0 is their position in the block), the
-  // main thread otherwise. Must stay lock-free and allocation-free for the audio thread.
+  // After a parameter changed, on the thread that made the change: [audio] for changes the host
+  // sends with a block (sampleOffset >= 0 is their position in the block), [host-call lock]
+  // otherwise (the host's controller, the editor, a state restore). Must stay lock-free and
+  // allocation-free for [audio].
   virtual void OnParamChange(int /*paramIdx*/, EParamSource /*source*/, int /*sampleOffset*/ = -1) {}
-  // OnParamChange(paramIdx, source) for every parameter, in index order. Main thread.
+  // [host-call lock] OnParamChange(paramIdx, source) for every parameter, in index order.
   void OnParamReset(EParamSource source);
-  // Every parameter back to its default, then OnParamReset(kReset). Main thread.
+  // [host-call lock] Every parameter back to its default, then OnParamReset(kReset).
   void DefaultParamValues();
 
   // --- State ----------------------------------------------------------------------------------------
 
-  // The binding's getState and the preset store call these on the main thread (or the host's
-  // state thread) while the audio thread may be processing. The defaults use the plain format.
+  // [host-call lock]: the binding's getState and setState and the preset operations call these
+  // while [audio] may be processing. The defaults use the plain format.
   // SerializeState appends to the chunk; true when it was written.
   virtual bool SerializeState(IByteChunk& chunk) const { return SerializeParams(chunk); }
   // Reads from startPos; returns the position after the state, or a negative number when the

@@ -1,22 +1,25 @@
 #pragma once
-// The periodic timer the framework's idle handler runs on. The binding implements the source on
-// the host's run loop; tests tick one by hand. Both sides live on the host's main thread.
+// The periodic timer the framework's idle handler runs on. The binding's sources tick on the
+// host's run loop when it offers one, else on a thread of ours (idle_timer_sources.h in
+// framework/vst3); tests tick one by hand.
 
 namespace iplug {
 
 class ITimerClient {
  public:
   virtual ~ITimerClient() = default;
-  // Main thread, about every interval the client was added with.
+  // On the source's thread, about every interval the client was added with; ticks never overlap
+  // one another. IPlugAPIBase's ticks are the [idle tick]s; the editor view's own frame source
+  // ticks the editor's frames ([editor]).
   virtual void OnTimerTick() = 0;
 };
 
 class ITimerSource {
  public:
   virtual ~ITimerSource() = default;
-  // Main thread. Starts calling client->OnTimerTick() every intervalMs; false when it cannot.
+  // [host-call lock] Starts calling client->OnTimerTick() every intervalMs; false when it cannot.
   virtual bool AddTimer(ITimerClient* client, int intervalMs) = 0;
-  // Main thread. No tick reaches the client after this returns.
+  // [host-call lock] No tick reaches the client after this returns.
   virtual void RemoveTimer(ITimerClient* client) = 0;
 };
 

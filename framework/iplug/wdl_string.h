@@ -3,7 +3,7 @@
 // uses the C locale (a host may switch the process to a locale with a decimal comma).
 //
 // Lengths are in bytes. A length limit never cuts a UTF-8 sequence in half: the text ends before
-// the sequence that would not fit. Main thread (it allocates).
+// the sequence that would not fit. Never [audio]: it allocates.
 
 #include <cstdarg>
 #include <string>

@@ -1,6 +1,8 @@
 #pragma once
-// The audio buses an effect declares and the arrangements it accepts for them. Main thread only:
-// the audio thread reads channel counts from each block's own buffers instead.
+// The audio buses an effect declares and the arrangements it accepts for them. Declared in the
+// effect's constructor, then kept by the host's bus calls, which take no lock of ours (one at a
+// time, outside processing). [audio] reads only Count, fixed since the constructor, and takes
+// channel counts from each block's own buffers instead.
 
 #include <string>
 #include <vector>

@@ -76,22 +76,24 @@ static_assert(offsetof(ProcessData, numOutputs) == 16 && offsetof(ProcessData, i
 
 class IAudioProcessor : public FUnknown {
  public:
-  // Main thread, while inactive. kResultTrue when accepted; otherwise kResultFalse and the
-  // arrangements stay as they were.
+  // Bus calls, as IComponent's: no lock of ours, one at a time outside processing. While
+  // inactive; kResultTrue when accepted, otherwise kResultFalse and the arrangements stay as they
+  // were.
   virtual tresult setBusArrangements(SpeakerArrangement* inputs, int32 numIns, SpeakerArrangement* outputs,
                                      int32 numOuts) = 0;
   virtual tresult getBusArrangement(BusDirection dir, int32 index, SpeakerArrangement* arr) = 0;
-  // Main thread. kResultTrue when the sample size is supported.
+  // [any] kResultTrue when the sample size is supported.
   virtual tresult canProcessSampleSize(int32 symbolicSampleSize) = 0;
-  // Main thread; asked again after restartComponent(kLatencyChanged).
+  // [any]; asked again after restartComponent(kLatencyChanged).
   virtual uint32 getLatencySamples() = 0;
-  // Main thread, while inactive.
+  // [host-call lock], and its OnReset [reset]; while inactive.
   virtual tresult setupProcessing(ProcessSetup* setup) = 0;
-  // Audio or main thread, while active, never concurrently with process.
+  // [reset], while active, never concurrently with process: hosts may call it on their audio
+  // thread.
   virtual tresult setProcessing(TBool state) = 0;
-  // Audio thread, while processing.
+  // [audio], while processing.
   virtual tresult process(ProcessData* data) = 0;
-  // Main thread.
+  // [any]
   virtual uint32 getTailSamples() = 0;
 
   static constexpr Uid iid = MakeUid(0x42043F99, 0xB7DA453C, 0xA569E79D, 0x9AAEC33D);

@@ -25,7 +25,8 @@ inline constexpr char kChannelIndexNamespaceLengthKey[] = "channel index namespa
 inline constexpr char kChannelImageKey[] = "channel image";
 inline constexpr char kChannelPluginLocationKey[] = "channel plugin location";
 
-// Main thread; called again whenever the track changes. The list is borrowed for the call.
+// [host-call lock] (IPlugVST3 takes it); called again whenever the track changes. The list is
+// borrowed for the call.
 class IInfoListener : public FUnknown {
  public:
   virtual tresult setChannelContextInfos(IAttributeList* list) = 0;

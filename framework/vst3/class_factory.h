@@ -1,6 +1,6 @@
 #pragma once
 // The module's factory, built from plain class data and one create function per class. All
-// three factory levels are answered; any thread may call it.
+// three factory levels are answered. [any]
 
 #include <atomic>
 #include <mutex>

@@ -35,19 +35,21 @@ struct RoutingInfo {
 };
 static_assert(sizeof(RoutingInfo) == 12);
 
-// Main thread, unless a method says otherwise.
+// Tags as the framework serves each call (framework/iplug/thread_tags.h).
 class IComponent : public IPluginBase {
  public:
-  // A single component has no separate controller class.
+  // [any] A single component has no separate controller class.
   virtual tresult getControllerClassId(TUID classId) = 0;
-  // Before initialize.
+  // [any] Before initialize.
   virtual tresult setIoMode(IoMode mode) = 0;
+  // The bus calls and setActive: no lock of ours; hosts make them one at a time, outside
+  // processing (activateBus while inactive).
   virtual int32 getBusCount(MediaType type, BusDirection dir) = 0;
   virtual tresult getBusInfo(MediaType type, BusDirection dir, int32 index, BusInfo* bus) = 0;
   virtual tresult getRoutingInfo(RoutingInfo* inInfo, RoutingInfo* outInfo) = 0;
-  // While inactive.
   virtual tresult activateBus(MediaType type, BusDirection dir, int32 index, TBool state) = 0;
   virtual tresult setActive(TBool state) = 0;
+  // [host-call lock]
   virtual tresult setState(IBStream* state) = 0;
   virtual tresult getState(IBStream* state) = 0;
 

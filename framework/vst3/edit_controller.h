@@ -62,7 +62,8 @@ enum RestartFlags : int32 {
 
 enum KnobModes : int32 { kCircularMode = 0, kRelativCircularMode = 1, kLinearMode = 2 };
 
-// Host side. Called by the plug-in on the main thread only.
+// Host side. The plug-in calls it from [host-call lock] steps only (the editor's gestures, preset
+// loads, latency changes), under SingleComponentEffect's handler lock.
 class IComponentHandler : public FUnknown {
  public:
   virtual tresult beginEdit(ParamID id) = 0;
@@ -73,7 +74,7 @@ class IComponentHandler : public FUnknown {
   static constexpr Uid iid = MakeUid(0x93A0BEA3, 0x0BD045DB, 0x8E890B0C, 0xC1E46AC6);
 };
 
-// Host side, asked of the component handler. Main thread.
+// Host side, asked of the component handler; called as IComponentHandler is.
 class IComponentHandler2 : public FUnknown {
  public:
   virtual tresult setDirty(TBool state) = 0;
@@ -84,13 +85,15 @@ class IComponentHandler2 : public FUnknown {
   static constexpr Uid iid = MakeUid(0xF040B4B3, 0xA36045EC, 0xABCDC045, 0xB4D5A2CC);
 };
 
-// Main thread.
+// Tags as the framework serves each call (framework/iplug/thread_tags.h).
 class IEditController : public IPluginBase {
  public:
-  // The component's state, handed over so the controller can follow it.
+  // [any] The component's state, handed over so the controller can follow it.
   virtual tresult setComponentState(IBStream* state) = 0;
+  // [host-call lock]
   virtual tresult setState(IBStream* state) = 0;
   virtual tresult getState(IBStream* state) = 0;
+  // [any]: descriptions and texts from fixed data, values from atomics.
   virtual int32 getParameterCount() = 0;
   virtual tresult getParameterInfo(int32 paramIndex, ParameterInfo* info) = 0;
   virtual tresult getParamStringByValue(ParamID id, ParamValue valueNormalized, String128 string) = 0;
@@ -98,16 +101,19 @@ class IEditController : public IPluginBase {
   virtual ParamValue normalizedParamToPlain(ParamID id, ParamValue valueNormalized) = 0;
   virtual ParamValue plainParamToNormalized(ParamID id, ParamValue plainValue) = 0;
   virtual ParamValue getParamNormalized(ParamID id) = 0;
+  // [host-call lock] ([any] for the host's bypass parameter, an atomic).
   virtual tresult setParamNormalized(ParamID id, ParamValue value) = 0;
-  // handler may be null (hosts clear it before terminate). Must succeed, or hosts drop the plug-in.
+  // [any], under the handler lock. handler may be null (hosts clear it before terminate). Must
+  // succeed, or hosts drop the plug-in.
   virtual tresult setComponentHandler(IComponentHandler* handler) = 0;
-  // name is "editor"; null when there is no view. The caller owns the returned reference.
+  // [host-call lock] name is "editor"; null when there is no view. The caller owns the returned
+  // reference.
   virtual IPlugView* createView(FIDString name) = 0;
 
   static constexpr Uid iid = MakeUid(0xDCD7BBE3, 0x7742448D, 0xA874AACC, 0x979C759E);
 };
 
-// Optional; main thread.
+// Optional, and not offered by SingleComponentEffect.
 class IEditController2 : public FUnknown {
  public:
   virtual tresult setKnobMode(int32 mode) = 0;

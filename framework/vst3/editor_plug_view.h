@@ -8,7 +8,8 @@
 // (onSize), also one given before attached, and the host's UI scale (setContentScaleFactor)
 // replaces the desktop's reading. Before attached every size the view reports or takes is for the
 // screen the window will open on: the host's UI scale, else the desktop's ($DISPLAY). Every
-// IPlugView method: the host's UI thread.
+// IPlugView method that reaches the plug-in takes the host-call lock ([host-call lock]); the frames
+// and events it drives are [editor] steps.
 
 #include <atomic>
 
@@ -66,24 +67,26 @@ class EditorPlugView final : public Steinberg::IPlugView,
   // [host-call lock] Asks the host to give the view this size; true when it did. Refused, the open
   // editor goes back into the window the host has.
   bool ResizeFrame(int width, int height);
-  // Whether the frames run on the host's loop (false: on our own thread, or not at all).
+  // [host-call lock] Whether the frames run on the host's loop (false: on our own thread, or not
+  // at all).
   bool FramesOnHostLoop() const { return mFrameTimer.IsRunning(); }
-  // Whether the frames run on the host's loop often enough to carry the idle ticks on their
-  // wake-ups (IPlugVST3::ChooseIdleTimer), so that the thread wakes once where it would twice.
+  // [host-call lock] Whether the frames run on the host's loop often enough to carry the idle
+  // ticks on their wake-ups (IPlugVST3::ChooseIdleTimer), so that the thread wakes once where it
+  // would twice.
   bool FramesCarryIdle() const;
 
  private:
   ~EditorPlugView();
 
-  // With the host-call lock held: drives the open editor from the best loop there is now.
+  // [host-call lock] Drives the open editor from the best loop there is now.
   void StartWindowDriver();
   void StopWindowDriver();
-  // Our own frame thread's tick; the host-call lock is held.
+  // [editor] Our own frame thread's tick, with the host-call lock held.
   void OnTimerTick() override;
-  // With the host-call lock held and the editor open: the host's window has this size.
+  // [host-call lock], with the editor open: the host's window has this size.
   void FollowHostSize(int width, int height);
-  // With the host-call lock held and no editor open: the plug-in learns the screen scale the
-  // window will open on.
+  // [host-call lock], with no editor open: the plug-in learns the screen scale the window will
+  // open on.
   void PrepareScreenScale();
   void ForgetHostSize();
 

@@ -8,7 +8,7 @@ namespace Steinberg::Vst {
 
 struct Event;
 
-// Audio thread, inside process.
+// [audio], inside process.
 class IEventList : public FUnknown {
  public:
   virtual int32 getEventCount() = 0;

@@ -82,7 +82,7 @@ static_assert(offsetof(PClassInfoW, name) == 52 && offsetof(PClassInfoW, classFl
               offsetof(PClassInfoW, subCategories) == 184 && offsetof(PClassInfoW, vendor) == 312 &&
               offsetof(PClassInfoW, version) == 440 && offsetof(PClassInfoW, sdkVersion) == 568);
 
-// Every factory method may be called from any host thread (scanners call them from their own).
+// [any]: every factory method, from any host thread (scanners call them from their own).
 class IPluginFactory : public FUnknown {
  public:
   virtual tresult getFactoryInfo(PFactoryInfo* info) = 0;
@@ -104,7 +104,7 @@ class IPluginFactory2 : public IPluginFactory {
 class IPluginFactory3 : public IPluginFactory2 {
  public:
   virtual tresult getClassInfoUnicode(int32 index, PClassInfoW* info) = 0;
-  // Main thread. The host's context for the whole module (it may offer Linux::IRunLoop).
+  // [any] The host's context for the whole module (it may offer Linux::IRunLoop).
   virtual tresult setHostContext(FUnknown* context) = 0;
 
   static constexpr Uid iid = MakeUid(0x4555A2AB, 0xC1234E57, 0x9B122910, 0x36878931);

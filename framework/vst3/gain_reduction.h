@@ -5,7 +5,7 @@
 
 namespace Presonus {
 
-// Any thread the host polls from while the plug-in is active.
+// [any]: the host polls it from a thread of its own while the plug-in is active.
 class IGainReductionInfo : public Steinberg::FUnknown {
  public:
   // 0 for no reduction, else a negative number of decibels.

@@ -5,7 +5,8 @@
 
 namespace Steinberg::Vst {
 
-// Host side, main thread.
+// Host side; kept from initialize, asked only for the host's name
+// (SingleComponentEffect::HostName).
 class IHostApplication : public FUnknown {
  public:
   virtual tresult getName(String128 name) = 0;
@@ -15,7 +16,8 @@ class IHostApplication : public FUnknown {
   static constexpr Uid iid = MakeUid(0x58E595CC, 0xDB2D4969, 0x8B6AAF8C, 0x36A664E5);
 };
 
-// Host side, main thread. kResultTrue when the host supports the plug-in side of iid.
+// Host side; the framework does not ask it. kResultTrue when the host supports the plug-in side
+// of iid.
 class IPlugInterfaceSupport : public FUnknown {
  public:
   virtual tresult isPlugInterfaceSupported(const TUID iid) = 0;

@@ -1,10 +1,11 @@
 #pragma once
 // The places the framework's idle timer can run on. A host that offers a Linux run loop gets the
-// timer there, on its UI thread; while the editor's frames run on such a loop, the idle ticks ride
-// on the frames' wake-ups instead of a timer of their own. A host that offers none (Ardour 7 while
-// the editor is closed) gets a thread of ours that ticks with the instance's host-call lock held,
-// skipping a tick while a host call holds it, so a tick never overlaps a call from the host's main
-// thread.
+// timer there, on the thread that runs the loop; while the editor's frames run on such a loop, the
+// idle ticks ride on the frames' wake-ups instead of a timer of their own. A host that offers none
+// (Ardour 7 while the editor is closed) gets a thread of ours that ticks with the instance's
+// host-call lock held, skipping a tick while a host call holds it, so a tick never overlaps a host
+// call. The idle timer's ticks are [idle tick]s (framework/iplug/thread_tags.h); the editor view
+// runs its own frames on a BackgroundTimerSource too when the host offers no loop ([editor]).
 
 #include <chrono>
 #include <condition_variable>
@@ -18,7 +19,8 @@
 
 namespace vst3 {
 
-// Main thread: SetLoop, AddTimer and RemoveTimer, and the ticks on the loop's thread.
+// SetLoop, AddTimer and RemoveTimer [host-call lock]; the ticks on the loop's thread, without the
+// lock: the client takes it (IPlugVST3::OnTimerTick).
 class RunLoopTimerSource final : public iplug::ITimerSource {
  public:
   // Keeps a reference to loop (null forgets it); a running timer stays on its old loop.
@@ -36,7 +38,7 @@ class RunLoopTimerSource final : public iplug::ITimerSource {
 // The idle timer carried by a faster timer's ticks on the same thread (the editor's frames): one
 // wake-up where there would be two. A tick runs on the first carrying tick at or after it is due,
 // and the next falls due one interval after the last was due, so the rate holds on average.
-// Main thread: everything.
+// [host-call lock]: everything; Carry from the editor's frames ([editor]), which hold the lock.
 class CarriedTimerSource final : public iplug::ITimerSource {
  public:
   using Clock = std::chrono::steady_clock;
@@ -53,7 +55,8 @@ class CarriedTimerSource final : public iplug::ITimerSource {
   Clock::time_point mDue{};
 };
 
-// AddTimer and RemoveTimer on the main thread; ticks on the source's own thread.
+// AddTimer and RemoveTimer [host-call lock]; ticks on the source's own thread, each with the
+// host-call lock held.
 class BackgroundTimerSource final : public iplug::ITimerSource {
  public:
   explicit BackgroundTimerSource(std::recursive_mutex& hostCallLock) : mHostCallLock(hostCallLock) {}
@@ -70,7 +73,8 @@ class BackgroundTimerSource final : public iplug::ITimerSource {
   void Stop();
 
   std::recursive_mutex& mHostCallLock;
-  // Guards mStop between the main thread and the ticking thread.
+  // Guards mStop between the thread that stops the source ([host-call lock]) and the ticking
+  // thread.
   std::mutex mStateLock;
   std::condition_variable mWake;
   bool mStop = false;

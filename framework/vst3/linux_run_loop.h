@@ -1,6 +1,7 @@
 #pragma once
-// The host's UI event loop on Linux, which runs the plug-in's timers and file-descriptor
-// handlers. Found on the editor's plug frame or on a host context; never run a loop of our own.
+// The host's run loop on Linux, which runs the plug-in's timers and file-descriptor handlers on
+// the thread that runs the loop. Found on the editor's plug frame or on a host context; never run
+// a loop of our own.
 
 #include "framework/vst3/unknown.h"
 
@@ -9,7 +10,7 @@ namespace Steinberg::Linux {
 using FileDescriptor = int;
 using TimerInterval = uint64;
 
-// Plug-in side; called on the host's UI thread.
+// Plug-in side; called on the loop's thread, with no lock of ours held.
 class IEventHandler : public FUnknown {
  public:
   virtual void onFDIsSet(FileDescriptor fd) = 0;
@@ -17,7 +18,7 @@ class IEventHandler : public FUnknown {
   static constexpr Uid iid = MakeUid(0x561E65C9, 0x13A0496F, 0x813A2C35, 0x654D7983);
 };
 
-// Plug-in side; called on the host's UI thread.
+// Plug-in side; called on the loop's thread, with no lock of ours held.
 class ITimerHandler : public FUnknown {
  public:
   virtual void onTimer() = 0;
@@ -25,7 +26,8 @@ class ITimerHandler : public FUnknown {
   static constexpr Uid iid = MakeUid(0x10BDD94F, 0x41424774, 0x821FAD8F, 0xECA72CA9);
 };
 
-// Host side; call from the UI thread. The loop keeps a reference to each registered handler.
+// Host side; the framework registers and unregisters from [host-call lock] steps. The loop keeps
+// a reference to each registered handler.
 class IRunLoop : public FUnknown {
  public:
   virtual tresult registerEventHandler(IEventHandler* handler, FileDescriptor fd) = 0;

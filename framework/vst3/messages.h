@@ -5,7 +5,8 @@
 
 namespace Steinberg::Vst {
 
-// Main thread. Keys are 8-bit strings.
+// Host side, borrowed for the call that hands it over (setChannelContextInfos: [host-call lock]).
+// Keys are 8-bit strings.
 class IAttributeList : public FUnknown {
  public:
   using AttrID = const char*;
@@ -23,7 +24,7 @@ class IAttributeList : public FUnknown {
   static constexpr Uid iid = MakeUid(0x1E5F0AEB, 0xCC7F4533, 0xA2544011, 0x38AD5EE4);
 };
 
-// Main thread.
+// Host side, borrowed for the notify call that hands it over.
 class IMessage : public FUnknown {
  public:
   virtual FIDString getMessageID() = 0;
@@ -33,11 +34,13 @@ class IMessage : public FUnknown {
   static constexpr Uid iid = MakeUid(0x936F033B, 0xC6C047DB, 0xBB0882F8, 0x13C1E613);
 };
 
-// Main thread. The host connects the component and the controller through it.
+// The host connects the component and the controller through it.
 class IConnectionPoint : public FUnknown {
  public:
+  // No lock of ours: hosts make them one at a time, outside processing.
   virtual tresult connect(IConnectionPoint* other) = 0;
   virtual tresult disconnect(IConnectionPoint* other) = 0;
+  // [any] (SingleComponentEffect reads no message).
   virtual tresult notify(IMessage* message) = 0;
 
   static constexpr Uid iid = MakeUid(0x70A4156F, 0x6E6E4026, 0x989148BF, 0xAA60D8D1);

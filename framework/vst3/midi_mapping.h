@@ -5,7 +5,8 @@
 
 namespace Steinberg::Vst {
 
-// Main thread. kResultTrue with *id set when the controller maps to a parameter.
+// [any] (IPlugVST3 maps no controller). kResultTrue with *id set when the controller maps to a
+// parameter.
 class IMidiMapping : public FUnknown {
  public:
   virtual tresult getMidiControllerAssignment(int32 busIndex, int16 channel, CtrlNumber midiControllerNumber,

@@ -11,7 +11,7 @@ namespace vst3 {
 // factory creation.
 FactoryDescription DescribeModule();
 
-// Any thread. The first call creates the factory from describe(); later calls add a reference to
+// [any] The first call creates the factory from describe(); later calls add a reference to
 // the same factory. Its last release forgets it, so the next call creates a new one. The caller
 // owns one reference; null when creation failed.
 Steinberg::IPluginFactory* AcquireModuleFactory(FactoryDescription (*describe)());

@@ -5,7 +5,7 @@
 
 namespace Steinberg::Vst {
 
-// Audio thread, inside process.
+// [audio], inside process.
 class IParamValueQueue : public FUnknown {
  public:
   virtual ParamID getParameterId() = 0;
@@ -16,7 +16,7 @@ class IParamValueQueue : public FUnknown {
   static constexpr Uid iid = MakeUid(0x01263A18, 0xED074F6F, 0x98C9D356, 0x4686F9BA);
 };
 
-// Audio thread, inside process.
+// [audio], inside process.
 class IParameterChanges : public FUnknown {
  public:
   virtual int32 getParameterCount() = 0;

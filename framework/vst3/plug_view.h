@@ -19,7 +19,8 @@ inline constexpr char8 kPlatformTypeX11EmbedWindowID[] = "X11EmbedWindowID";
 
 class IPlugFrame;
 
-// Plug-in side; the host's UI (main) thread.
+// Plug-in side. [host-call lock]: EditorPlugView takes the lock in every call that reaches the
+// plug-in.
 class IPlugView : public FUnknown {
  public:
   virtual tresult isPlatformTypeSupported(FIDString type) = 0;
@@ -39,7 +40,7 @@ class IPlugView : public FUnknown {
   static constexpr Uid iid = MakeUid(0x5BC32507, 0xD06049EA, 0xA6151B52, 0x2B755B29);
 };
 
-// Host side; the UI thread.
+// Host side; the view asks it to resize from [host-call lock] steps.
 class IPlugFrame : public FUnknown {
  public:
   virtual tresult resizeView(IPlugView* view, ViewRect* newSize) = 0;
@@ -49,8 +50,8 @@ class IPlugFrame : public FUnknown {
 
 inline constexpr Uid kPlugViewContentScaleSupportIid = MakeUid(0x65ED9690, 0x8AC44525, 0x8AADEF7A, 0x72EA703F);
 
-// Plug-in side, asked of the view; the host's UI thread. The host's UI scale (device pixels per
-// logical pixel), before or after attached; the view's sizes stay in physical pixels.
+// Plug-in side, asked of the view; [host-call lock], as IPlugView. The host's UI scale (device
+// pixels per logical pixel), before or after attached; the view's sizes stay in physical pixels.
 class IPlugViewContentScaleSupport : public FUnknown {
  public:
   using ScaleFactor = float;

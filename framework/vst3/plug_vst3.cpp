@@ -152,7 +152,8 @@ tresult IPlugVST3::OnSetupProcessing(const ProcessSetup& setup) {
 
 tresult IPlugVST3::OnSetProcessing(bool processing) {
   if (processing) return kResultOk;
-  // Hosts may call this on their audio thread: only the processing lock, which no UI step holds.
+  // Hosts may call this on their audio thread: only the processing lock, which no idle tick or
+  // editor step holds.
   std::lock_guard lock(mProcessingLock);
   ResetProcessing();
   return kResultOk;

@@ -2,20 +2,10 @@
 // iplug::IPlugVST3: a plug-in built on the framework, served to VST 3 hosts as one object that is
 // component, processor and controller at once.
 //
-// Threads. Every hook and member that two threads may touch carries one of these tags, here and
-// in the plug-ins built on this class:
-//   [audio]           the host's audio thread, inside process: no lock, no allocation, no
-//                     system call;
-//   [reset]           OnReset, under the processing lock only (see HostCallLock), on the thread
-//                     where the host sets up processing or stops it (its main or its audio
-//                     thread): never beside ProcessBlock or another OnReset, maybe beside a
-//                     [host-call lock] step;
-//   [host-call lock]  with the host-call lock held: the host's controller, state, view and
-//                     initialise calls and every idle tick, on whatever thread each comes; they
-//                     never overlap one another;
-//   [editor]          the editor's frames, events and controls, which run under the host-call
-//                     lock too: on the host's run loop, or on a thread of ours when it has none;
-//   [any]             any thread at any time: atomics, or a lock of the member's own.
+// Threads: every hook and member that two threads may touch carries a tag of
+// framework/iplug/thread_tags.h ([audio], [reset], [host-call lock], [idle tick], [editor], [any]),
+// here and in the plug-ins built on this class. This class holds the two locks the tags speak of:
+// the host-call lock and the processing lock (see HostCallLock).
 //
 // What the plug-in gets:
 //   parameters 0 .. NParams()-1 as host parameters of the same ids, plus the host's bypass
@@ -25,7 +15,7 @@
 //     parameter changes (OnParamChange with their offsets) and the bypass were applied;
 //   OnReset [reset] when the host sets up processing and when it stops it;
 //   SetLatency [host-call lock] stores the latency and asks the host to read it again;
-//   OnIdle [host-call lock] every 20 ms: on the host's run loop when it offers one (the editor's
+//   OnIdle [idle tick] every 20 ms: on the host's run loop when it offers one (the editor's
 //     frame first, then the host contexts), else on a thread of ours;
 //   the idle timer is stopped and joined when the last reference goes, before the plug-in's
 //     own members are destroyed, whether or not the host called terminate;
@@ -96,20 +86,24 @@ class IPlugVST3 : public IPlugAPIBase,
   // The id of the host's bypass parameter.
   Steinberg::Vst::ParamID BypassParamID() const { return static_cast<Steinberg::Vst::ParamID>(NParams()); }
 
-  // [host-call lock] The idle tick, never with the processing lock.
+  // [idle tick] Takes the host-call lock, never the processing lock.
   void OnTimerTick() override;
 
  protected:
-  // --- SingleComponentEffect hooks ------------------------------------------------------------------
-  Steinberg::tresult OnInitialize() override;
-  void OnTerminate() override;
-  // Stops and joins the idle timer before the most-derived class's members go.
+  // --- SingleComponentEffect hooks: each takes the locks its tag names ------------------------------
+  Steinberg::tresult OnInitialize() override;  // [host-call lock]
+  void OnTerminate() override;                 // [host-call lock]
+  // [host-call lock] Stops and joins the idle timer before the most-derived class's members go.
   void OnLastRelease() override;
+  // [host-call lock], and the processing lock for its [reset] step.
   Steinberg::tresult OnSetupProcessing(const Steinberg::Vst::ProcessSetup& setup) override;
+  // [reset] Hosts may call it on their audio thread: the processing lock only.
   Steinberg::tresult OnSetProcessing(bool processing) override;
-  Steinberg::tresult OnProcess(Steinberg::Vst::ProcessData& data) override;
-  Steinberg::uint32 LatencySamples() const override;
+  Steinberg::tresult OnProcess(Steinberg::Vst::ProcessData& data) override;  // [audio]
+  Steinberg::uint32 LatencySamples() const override;                         // [any]
 
+  // [any]: descriptions and texts from fixed data, values from atomics; but SetNormalizedValue
+  // [host-call lock] for the plug-in's parameters ([any] for the bypass).
   Steinberg::int32 ParameterCount() const override { return NParams() + 1; }
   bool DescribeParameter(Steinberg::int32 index, Steinberg::Vst::ParameterInfo& info) const override;
   bool ParameterToText(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue normalized,
@@ -123,10 +117,12 @@ class IPlugVST3 : public IPlugAPIBase,
   Steinberg::Vst::ParamValue NormalizedValue(Steinberg::Vst::ParamID id) const override;
   bool SetNormalizedValue(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue normalized) override;
 
+  // [host-call lock]
   bool SaveState(std::vector<std::uint8_t>& bytes) override;
   bool LoadState(std::span<const std::uint8_t> bytes) override;
 
-  // A view while the plug-in has an editor and a make-graphics function; else null.
+  // [host-call lock] A view while the plug-in has an editor and a make-graphics function; else
+  // null.
   Steinberg::IPlugView* CreateEditor() override;
 
   // Held by every host call that reaches the plug-in's own state, by every idle tick
@@ -148,8 +144,8 @@ class IPlugVST3 : public IPlugAPIBase,
   std::recursive_mutex mHostCallLock;
   // Orders the processing set-up (setupProcessing and setProcessing, whose OnReset touches the
   // audio path) on whatever threads the host calls them. Held only for that short work, never by
-  // an idle tick or a UI step, so the audio thread never waits for the UI on it. Taken after the
-  // host-call lock where both are held.
+  // an [idle tick] or an [editor] step, so the audio thread never waits for the editor on it.
+  // Taken after the host-call lock where both are held.
   std::mutex mProcessingLock;
   // [host-call lock] Ticked by the open view's frames (EditorPlugView::FramesCarryIdle).
   vst3::CarriedTimerSource mFrameCarriedTimer;

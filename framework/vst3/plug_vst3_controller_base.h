@@ -17,7 +17,7 @@ class IPlugVST3ControllerBase {
   // The host's bypass parameter has the id after the plug-in's last one.
   static constexpr const char* kBypassTitle = "Bypass";
 
-  // --- The track, as the host last described it (main thread) -----------------------------
+  // --- The track, as the host last described it [host-call lock] -------------------------
 
   // False until the host has sent a channel context.
   bool HasChannelContext() const { return mHasChannelContext; }
@@ -29,17 +29,17 @@ class IPlugVST3ControllerBase {
   Steinberg::uint32 GetChannelColor() const { return mChannelColor; }
 
  protected:
-  // Any thread (parameter descriptions never change).
+  // [any] (parameter descriptions never change).
   static void DescribeParam(const IParam& param, Steinberg::Vst::ParamID id, Steinberg::Vst::ParameterInfo& info);
   static void DescribeBypass(Steinberg::Vst::ParamID id, Steinberg::Vst::ParameterInfo& info);
   static const char* BypassText(double normalized) { return normalized >= 0.5 ? "on" : "off"; }
 
-  // The host bypass as a normalised value: written on the main thread (host, state) and by the
-  // audio thread (the block's parameter changes), read by both.
+  // [any] The host bypass as a normalised value: written by the host's setParamNormalized and
+  // state calls and by [audio] (the block's parameter changes), read by both.
   double GetHostBypass() const { return mHostBypass.load(std::memory_order_relaxed); }
   void SetHostBypass(double normalized) { mHostBypass.store(normalized >= 0.5 ? 1.0 : 0.0, std::memory_order_relaxed); }
 
-  // Main thread. Takes every key the list holds; a key it lacks is forgotten.
+  // [host-call lock] Takes every key the list holds; a key it lacks is forgotten.
   void StoreChannelContext(Steinberg::Vst::IAttributeList& list);
 
  private:

@@ -15,11 +15,12 @@ class IPlugVST3ProcessorBase : public IPlugProcessor {
   explicit IPlugVST3ProcessorBase(const Config& config);
 
  protected:
-  // Main thread, outside processing: sizes the conversion buffers for the set-up's block size,
-  // takes its offline mode, then PrepareProcessing (which calls OnReset). The set-up is checked.
+  // [reset], with the host-call lock held too: sizes the conversion buffers for the set-up's block
+  // size, takes its offline mode, then PrepareProcessing (which calls OnReset). The set-up is
+  // checked.
   void SetupVST3Processing(const Steinberg::Vst::ProcessSetup& setup);
 
-  // Audio thread, after the block's parameter changes and bypass were applied: the audio of one
+  // [audio], after the block's parameter changes and bypass were applied: the audio of one
   // process call, in slices of at most GetBlockSize frames. Allocates nothing.
   void ProcessVST3Audio(Steinberg::Vst::ProcessData& data);
 

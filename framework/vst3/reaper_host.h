@@ -12,7 +12,8 @@ enum ReaperParentKind : Steinberg::uint32 {
   kReaperParentTrackChannel = 5,
 };
 
-// Host side; the host's main thread.
+// Host side; the plug-in asks it from [host-call lock] steps (initialize, terminate, the idle
+// tick).
 class IReaperHostApplication : public Steinberg::FUnknown {
  public:
   // A function of REAPER's API by name, or null.

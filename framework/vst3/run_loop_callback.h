@@ -3,7 +3,9 @@
 // count of its own, so the loop's references keep it alive as long as the loop holds them, also
 // after its owner (a timer, a view, a plug-in instance) is gone. The owner disarms it before it
 // goes; a disarmed callback does nothing, however late the loop calls it.
-// Arm, Disarm and the calls: the host's UI thread.
+// Arm and Disarm come with the owner's Start and Stop ([host-call lock]); the loop calls on the
+// thread that runs it. The function has no lock of its own: a Disarm relies on the loop not being
+// inside a call meanwhile, as holds where the host makes its view calls on its loop's thread.
 
 #include <atomic>
 #include <functional>

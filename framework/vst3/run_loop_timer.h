@@ -1,35 +1,21 @@
 #pragma once
-// A repeating timer on the host's Linux run loop. Start, Stop and the ticks all happen on the
-// host's UI thread, so the callback needs no lock against them. The loop is handed a callback
-// object of its own (run_loop_callback.h): a loop that calls or releases it after Stop, even after
-// this timer is gone, touches nothing that went.
+// A repeating timer on the host's Linux run loop, as a run-loop registration
+// (run_loop_registration.h: who calls what, and why a late tick is harmless).
 
 #include <functional>
 
 #include "framework/vst3/linux_run_loop.h"
-#include "framework/vst3/ref.h"
-#include "framework/vst3/run_loop_callback.h"
+#include "framework/vst3/run_loop_registration.h"
 
 namespace vst3 {
 
-class RunLoopTimer final {
+class RunLoopTimer final : public RunLoopRegistration<Steinberg::Linux::ITimerHandler> {
  public:
-  RunLoopTimer() = default;
-  RunLoopTimer(const RunLoopTimer&) = delete;
-  RunLoopTimer& operator=(const RunLoopTimer&) = delete;
-  ~RunLoopTimer();
-
   // Registers with loop (replacing an earlier registration); false when the loop refuses.
   bool Start(Steinberg::Linux::IRunLoop* loop, Steinberg::uint64 intervalMs, std::function<void()> tick);
-  // Unregisters; no tick reaches the callback afterwards.
-  void Stop();
-  bool IsRunning() const { return static_cast<bool>(mLoop); }
 
  private:
   class TimerCallback;
-  Ref<Steinberg::Linux::ITimerHandler> mHandler;
-  TimerCallback* mCallback = nullptr;  // mHandler's object
-  Ref<Steinberg::Linux::IRunLoop> mLoop;
 };
 
 }  // namespace vst3

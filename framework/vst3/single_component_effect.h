@@ -7,6 +7,12 @@
 // A derived class that adds interfaces of its own must override queryInterface (answering its
 // interfaces with Answer, then calling this class's), and addRef and release by forwarding to
 // this class's, so that the new tables reach the one count.
+//
+// Threads (framework/iplug/thread_tags.h): every call comes on whatever thread the host makes it.
+// This class takes no lock but the handler lock; the hooks run on the host call's thread, and the
+// derived class takes its own locks in them (IPlugVST3: the host-call lock and the processing
+// lock, as its tags say). The bus, activation and connection calls keep only this class's own
+// bookkeeping, with no lock: hosts make them one at a time, outside processing.
 
 #include <atomic>
 #include <cstdint>
@@ -119,27 +125,28 @@ class SingleComponentEffect : public IComponent,
   }
 
  protected:
-  // ---- Hooks. Main thread unless noted; an exception thrown here becomes an error result. ----
+  // ---- Hooks, on the host call's thread; an exception thrown here becomes an error result. ----
 
   // After the first initialize has kept the host context; a failure undoes the initialize.
   virtual tresult OnInitialize() { return kResultOk; }
   // At the last terminate, while the host's interfaces are still held.
   virtual void OnTerminate() {}
-  // When the last reference is released, before the object is destroyed (the host's thread, with
-  // every member of the most-derived class still alive): stop whatever could still call into it.
-  // The host need not have called terminate.
+  // When the last reference is released, before the object is destroyed (on the thread of that
+  // release, with every member of the most-derived class still alive): stop whatever could still
+  // call into it. The host need not have called terminate.
   virtual void OnLastRelease() {}
   virtual tresult OnActivate(bool /*active*/) { return kResultOk; }
   // The set-up has been checked (rate finite and positive, block size positive, sample size
   // accepted); it becomes Setup() when this succeeds.
   virtual tresult OnSetupProcessing(const ProcessSetup& /*setup*/) { return kResultOk; }
-  // Audio or main thread, never during process.
+  // On whatever thread the host starts or stops processing, its audio thread included; never
+  // during process.
   virtual tresult OnSetProcessing(bool /*processing*/) { return kResultOk; }
   virtual bool AcceptsSampleSize(int32 symbolicSampleSize) const;
   virtual bool AcceptsArrangements(const vst3::BusConfiguration& wanted) const;
   // After new arrangements were applied to Buses().
   virtual void OnArrangementsChanged() {}
-  // Audio thread. The block's structure is checked (counts within the buses, pointers present,
+  // [audio] The block's structure is checked (counts within the buses, pointers present,
   // sample size accepted, numSamples >= 0); channel pointers of inactive buses may be null.
   virtual tresult OnProcess(ProcessData& data) = 0;
   virtual uint32 LatencySamples() const { return 0; }
@@ -169,7 +176,7 @@ class SingleComponentEffect : public IComponent,
   virtual IPlugView* CreateEditor() { return nullptr; }
   virtual tresult OnNotify(IMessage* /*message*/) { return kResultFalse; }
 
-  // ---- Services for the derived class (main thread). ----
+  // ---- Services for the derived class: its constructor and hooks. ----
 
   vst3::AudioBuses& Buses() { return mBuses; }
   const vst3::AudioBuses& Buses() const { return mBuses; }
@@ -182,7 +189,7 @@ class SingleComponentEffect : public IComponent,
   std::string HostName() const;
   // The run loop of the host context, else of the module factory's host context; empty if none.
   vst3::Ref<Linux::IRunLoop> FindRunLoop() const;
-  // Any thread. Each returns kResultFalse when the host has set no handler. The call runs under
+  // [any] Each returns kResultFalse when the host has set no handler. The call runs under
   // the handler lock, so once setComponentHandler has replaced a handler (or set none) the old
   // one is never called again.
   tresult RestartComponent(int32 flags);
@@ -201,8 +208,9 @@ class SingleComponentEffect : public IComponent,
   int32 mInitializeCount = 0;
   vst3::Ref<FUnknown> mHostContext;
   vst3::Ref<IHostApplication> mHostApplication;
-  // Guards mHandler and mHandler2: set by the host (main thread), called from the main thread and
-  // the idle tick. Recursive: a host may call back into us from inside a handler call.
+  // Guards mHandler and mHandler2: set by the host's setComponentHandler and terminate, called from
+  // the derived class's steps (IPlugVST3's [host-call lock] steps: gestures, preset loads, the idle
+  // tick). Recursive: a host may call back into us from inside a handler call.
   mutable std::recursive_mutex mHandlerLock;
   vst3::Ref<IComponentHandler> mHandler;
   vst3::Ref<IComponentHandler2> mHandler2;
@@ -212,7 +220,8 @@ class SingleComponentEffect : public IComponent,
   vst3::AudioBuses mBuses;
   ProcessSetup mSetup{kRealtime, kSample32, 1024, 48000.0};
   bool mActive = false;
-  // Written by setProcessing (audio or main thread), read on the main thread.
+  // [any] Written by setProcessing, on whatever thread the host calls it; read by the derived
+  // class.
   std::atomic<bool> mProcessing{false};
 };
 

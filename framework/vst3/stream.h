@@ -6,8 +6,8 @@
 
 namespace Steinberg {
 
-// Any thread the host calls getState/setState on (the main thread in practice). Borrowed for the
-// length of the call.
+// Host side, read and written inside the getState or setState call that hands it over
+// ([host-call lock]), borrowed for the length of the call.
 class IBStream : public FUnknown {
  public:
   enum IStreamSeekMode : int32 { kIBSeekSet = 0, kIBSeekCur = 1, kIBSeekEnd = 2 };

@@ -28,7 +28,7 @@ struct ProgramListInfo {
 static_assert(sizeof(ProgramListInfo) == 264 && alignof(ProgramListInfo) == 4);
 static_assert(offsetof(ProgramListInfo, name) == 4 && offsetof(ProgramListInfo, programCount) == 260);
 
-// Main thread.
+// [any]: the root unit only, no program lists; nothing changes.
 class IUnitInfo : public FUnknown {
  public:
   virtual int32 getUnitCount() = 0;

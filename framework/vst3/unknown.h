@@ -64,10 +64,10 @@ inline bool SameUid(const char* raw, const Uid& uid) {
 
 class FUnknown {
  public:
-  // Any thread. On success stores the interface pointer with one added reference and returns
+  // [any] On success stores the interface pointer with one added reference and returns
   // kResultOk; otherwise stores null and returns kNoInterface.
   virtual tresult queryInterface(const TUID iid, void** obj) = 0;
-  // Any thread. Return the new reference count.
+  // [any] Return the new reference count.
   virtual uint32 addRef() = 0;
   virtual uint32 release() = 0;
 

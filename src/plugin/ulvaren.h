@@ -2,16 +2,10 @@
 // Ulvaren, the module's one audio-effect class: one object per insert, holding the signal chain,
 // the state shared by the audio callback, the idle handler and the editor, and the parameters.
 //
-// Threads, in the vocabulary of framework/vst3/plug_vst3.h:
-//   [audio]           ProcessBlock and OnBypassedBlock, on the host's audio thread: no lock, no
-//                     allocation, no system call;
-//   [reset]           OnReset, under the processing lock only: never beside ProcessBlock, but
-//                     maybe beside a [host-call lock] step;
-//   [host-call lock]  the host's controller, state and view calls, every idle tick and the preset
-//                     operations, on whatever thread they come: they never overlap one another;
-//   [idle tick]       OnIdle and the steps only it takes, every 20 ms: [host-call lock] too;
-//   [editor]          the editor's frames, events and controls, which hold the host-call lock too;
-//   [any]             any thread at any time.
+// Threads: the tags of framework/iplug/thread_tags.h. Here [audio] is ProcessBlock and
+// OnBypassedBlock with what they run, [reset] is OnReset, [idle tick] is OnIdle, and the preset
+// operations are [host-call lock] steps as well: the preset bar's ([editor]) and the idle tick's.
+//
 // The class's files follow its rooms: audio/ (the callback), host/ (idle tick, track, window),
 // state/ (chunk, presets), layout/ (the editor's content and its edits, and what the idle tick
 // shows in it: the host room includes nothing of the editor).
@@ -66,8 +60,8 @@ class Ulvaren final : public iplug::IPlugVST3, public Presonus::IGainReductionIn
   void ProcessBlock(double** inputs, double** outputs, int nFrames) override;  // [audio]
   void OnBypassedBlock() override;                                             // [audio]
   void OnReset() override;                                                     // [reset]
+  void OnIdle() override;  // [idle tick]
   // [host-call lock]
-  void OnIdle() override;
   bool SerializeState(iplug::IByteChunk& chunk) const override;
   int UnserializeState(const iplug::IByteChunk& chunk, int startPos) override;
   void OnUIOpen() override;
