@@ -249,7 +249,7 @@ class IGraphics : public iplug::IEditorView {
   const std::vector<DrawCall>& GetDrawLog() const { return mDrawLog; }
   void ClearDrawLog() { mDrawLog.clear(); }
 
-  // ---- stored masks of curved shapes (on by default; off draws every shape through the rasteriser)
+  // ---- stored masks of curved and slanted shapes (on by default; off draws every shape through the rasteriser)
   void EnableShapeMasks(bool enable) { mPainter.EnableShapeMasks(enable); }
   const ShapeMaskCache& GetShapeMasks() const { return mPainter.GetShapeMasks(); }
 

@@ -4,11 +4,15 @@
 // and is the one place that picks the route a call takes:
 //
 //   call                   route                      taken where                 why
-//   PaintShape             stored mask                the path has a curve, its   pills and knob rings come back
-//   (the shape calls)      (painter_shape_masks.cpp)  mask is no more pixels      every frame; compositing a stored
-//                                                     than 256 x 256, the blend   mask costs a fraction of
-//                                                     is not Clobber              rasterising them (Clobber would
-//                                                                                 also clear around the mask)
+//   PaintShape             stored mask                the path has a curve or a   pills and knob rings come back
+//   (the shape calls)      (painter_shape_masks.cpp)  slanted edge, its mask is   every frame; compositing a stored
+//                                                     no more pixels than 256 x   mask costs a fraction of
+//                                                     256, the blend is not       rasterising them (Clobber would
+//                                                     Clobber                     also clear around the mask); and
+//                                                                                 a mask of the whole shape gives
+//                                                                                 the same pixels under any clip,
+//                                                                                 where Cairo cuts such a shape
+//                                                                                 along the clip first
 //   FillPath, StrokePath   own rasteriser             a long graph, drawn over    Cairo steps through 15 sub-rows of
 //                          (painter_graph_paths.cpp)  (the default blend) into    every pixel row a tall live curve
 //                                                     the frame's image inside a  spans; the exact-area rasteriser

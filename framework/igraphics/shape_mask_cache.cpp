@@ -97,17 +97,42 @@ bool MakeShapeMaskKey(const cairo_path_t& devicePath, const cairo_matrix_t& ctm,
   // Far past any window's pixels, and still well inside an int.
   constexpr double kFarthest = 1e6;
   if (devicePath.status != CAIRO_STATUS_SUCCESS) return false;
-  bool curved = false;
+  // Whether an edge runs neither across nor down the pixels: a curve, or a slanted line (the
+  // one that closes a subpath included).
+  bool slanted = false;
   double minX = HUGE_VAL, minY = HUGE_VAL;
+  double atX = 0.0, atY = 0.0, startX = 0.0, startY = 0.0;
+  const auto lineTo = [&](double x, double y) {
+    slanted |= x != atX && y != atY;
+    atX = x;
+    atY = y;
+  };
   for (int i = 0; i < devicePath.num_data; i += devicePath.data[i].header.length) {
     const cairo_path_data_t* element = &devicePath.data[i];
-    curved |= element->header.type == CAIRO_PATH_CURVE_TO;
-    for (int p = 1; p < element->header.length; ++p) {
+    const int points = element->header.length - 1;
+    switch (element->header.type) {
+      case CAIRO_PATH_MOVE_TO:
+        atX = startX = element[1].point.x;
+        atY = startY = element[1].point.y;
+        break;
+      case CAIRO_PATH_LINE_TO:
+        lineTo(element[1].point.x, element[1].point.y);
+        break;
+      case CAIRO_PATH_CURVE_TO:
+        slanted = true;
+        atX = element[points].point.x;
+        atY = element[points].point.y;
+        break;
+      case CAIRO_PATH_CLOSE_PATH:
+        lineTo(startX, startY);
+        break;
+    }
+    for (int p = 1; p <= points; ++p) {
       minX = std::min(minX, element[p].point.x);
       minY = std::min(minY, element[p].point.y);
     }
   }
-  if (!curved || !(std::abs(minX) < kFarthest) || !(std::abs(minY) < kFarthest)) return false;
+  if (!slanted || !(std::abs(minX) < kFarthest) || !(std::abs(minY) < kFarthest)) return false;
   originX = int(std::floor(minX));
   originY = int(std::floor(minY));
 

@@ -1,9 +1,16 @@
 #pragma once
-// Coverage masks of curved shapes, kept under their device-space path. Cairo's rasteriser costs
-// a small pill outline or knob ring many times what compositing its stored mask costs, and the
-// same shapes come back frame after frame. A path's coverage depends only on its device
-// coordinates up to a shift by whole pixels, so the key is the path relative to a whole-pixel
-// origin: a shape met again anywhere at the same sub-pixel offset reuses its mask.
+// Coverage masks of shapes with curved or slanted edges, kept under their device-space path.
+// Cairo's rasteriser costs a small pill outline or knob ring many times what compositing its
+// stored mask costs, and the same shapes come back frame after frame. And where a clip cuts such a
+// shape, Cairo first cuts its polygon along the clip, which shifts soft edges by a level or more,
+// even far from the cut: drawn directly, the shape would come out otherwise in a frame that redraws
+// part of it than in one that redraws it whole. A mask is made of the whole shape, unclipped, and
+// composites the same pixels under any clip (a shape of more than 256 x 256 device pixels is still
+// drawn directly: its mask would cost what rasterising it does). Shapes of only horizontal and vertical edges are left
+// to Cairo's box route, which gives the same pixels under one clip rectangle wherever it lies.
+// A path's coverage depends only on its device coordinates up to a shift by whole pixels, so the
+// key is the path relative to a whole-pixel origin: a shape met again anywhere at the same
+// sub-pixel offset reuses its mask.
 
 #include <cairo.h>
 
@@ -81,8 +88,8 @@ void ApplyShapePaint(cairo_t* cr, const ShapePaint& paint);
 void PaintShapePath(cairo_t* cr, const ShapePaint& paint);
 
 // The key of a path given in device space and painted under ctm, relative to the whole-pixel
-// origin at the top left of its points. False for a path without a curve (straight edges take the
-// rasteriser's fast paths already) or with a point beyond any window.
+// origin at the top left of its points. False for a path of only horizontal and vertical edges
+// (Cairo's box route) or with a point beyond any window.
 bool MakeShapeMaskKey(const cairo_path_t& devicePath, const cairo_matrix_t& ctm, const ShapePaint& paint,
                       ShapeMaskCache::Key& key, int& originX, int& originY);
 

@@ -252,5 +252,46 @@ TEST(Frame, OverlaysLeaveThePixelsOfAFullRedrawWhateverElseWasDirtyInTheirFrame)
   }
 }
 
+// Arrows either side of a field, and a slanted stroke under it: what a preset bar's arrow
+// buttons are to a text entry opened over its field.
+class ArrowsControl : public IControl {
+ public:
+  ArrowsControl(const IRECT& r, float fieldLeft, float fieldRight)
+      : IControl(r), mFieldLeft(fieldLeft), mFieldRight(fieldRight) {}
+  void Draw(IGraphics& g) override {
+    g.FillRect(IColor{255, 17, 17, 17}, mRECT);
+    // Flat edges just inside the field, tips outside it.
+    g.FillTriangle(IColor{255, 220, 220, 220}, mFieldLeft + 0.3f, 9.6f, mFieldLeft + 0.3f, 22.4f, mFieldLeft - 6.f, 16.f);
+    g.FillTriangle(IColor{255, 220, 220, 220}, mFieldRight - 0.3f, 9.6f, mFieldRight - 0.3f, 22.4f, mFieldRight + 6.f,
+                   16.f);
+    g.DrawLine(IColor{200, 0, 200, 160}, mFieldLeft - 9.f, 4.f, mFieldRight + 9.f, 27.f, nullptr, 1.5f);
+  }
+
+ private:
+  float mFieldLeft, mFieldRight;
+};
+
+// Cairo cuts a shape's polygon along a clip that crosses it, which moves its soft edges: a shape
+// partly inside a dirty area must still come out as when it is drawn whole. A text entry opens
+// over arrows and a slanted line with nothing else dirty in its frame, at scales where the edges
+// of the entry's area fall inside pixels, and at several offsets of the arrows from its edges.
+TEST(Frame, ShapesCutByADirtyAreaKeepThePixelsOfTheWholeShape) {
+  for (const float scale : {1.f, 1.25f, 1.5f}) {
+    for (const float offset : {0.f, 0.17f, 0.33f, 0.5f, 0.71f}) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << ", arrows " << offset << " inside the field");
+      HeadlessEditor e(scale, 300, 40);
+      e.g.AttachPanelBackground(IColor{255, 10, 10, 10});
+      const IRECT field{36.67f + offset, 10.67f, 258.5f - offset, 22.67f};
+      e.Attach(new ArrowsControl({0.f, 0.f, 300.f, 32.f}, field.L, field.R));
+      auto* owner = e.Attach(new MenuOwner);
+      e.g.DrawFrame();
+      e.g.CreateTextEntry(*owner, IText(11.f, COLOR_WHITE), field, "Keep");
+      ExpectAsAFullRedraw(e, "a text entry opened over the arrows");
+      e.g.OnKeyDown({"", kVK_ESCAPE, {}});
+      ExpectAsAFullRedraw(e, "the entry closed");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace iplug::igraphics::test

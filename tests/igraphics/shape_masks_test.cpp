@@ -1,6 +1,6 @@
-// Curved shapes drawn through stored coverage masks: the same pixels as drawing them through the
-// rasteriser, a mask reused wherever the shape comes back at the same sub-pixel offset, and a
-// store that keeps to its budget.
+// Curved and slanted shapes drawn through stored coverage masks: the same pixels as drawing them
+// through the rasteriser, a mask reused wherever the shape comes back at the same sub-pixel
+// offset, and a store that keeps to its budget.
 
 #include <gtest/gtest.h>
 
@@ -75,6 +75,14 @@ std::vector<ShapeCase> Cases() {
        [](IGraphics& g, float x, float y) {
          g.DrawCircle(kInk, x + 20, y + 20, 12.f, &kAdd, 3.f);
        }},
+      {"arrow",
+       [](IGraphics& g, float x, float y) {
+         g.FillTriangle(kInk, x + 30.3f, y + 9.6f, x + 30.3f, y + 22.4f, x + 24.f, y + 16.f);
+       }},
+      {"slanted line",
+       [](IGraphics& g, float x, float y) {
+         g.DrawLine(kInk, x + 3.f, y + 60.f, x + 41.5f, y + 12.25f, nullptr, 1.5f);
+       }},
       {"translucent ink",
        [](IGraphics& g, float x, float y) {
          g.DrawRoundRect({120, 250, 250, 250}, {x + 2, y + 2, x + 40, y + 16}, 7.f, nullptr, 1.f);
@@ -113,18 +121,22 @@ TEST(ShapeMasks, DrawTheSamePixelsAsTheRasteriserAndComeBackFromTheStore) {
   }
 }
 
-TEST(ShapeMasks, StraightShapesClobberAndNewScalesTakeNoStoredMask) {
+TEST(ShapeMasks, UprightShapesClobberAndNewScalesTakeNoStoredMask) {
   HeadlessEditor e(2.f, 200, 100);
   e.Attach(new ShapeControl({0, 0, 200, 100}, [](IGraphics& g, float, float) {
-    g.FillRect(kInk, {10, 10, 50, 50});
-    g.DrawLine(kInk, 60, 10, 90, 40, nullptr, 2.f);
-    g.FillTriangle(kInk, 100, 10, 130, 10, 115, 40);
+    g.FillRect(kInk, {10.3f, 10, 50, 50.6f});
+    g.DrawRect(kInk, {12, 12, 40, 40}, nullptr, 1.5f);
+    g.DrawLine(kInk, 60, 10.2f, 90, 10.2f, nullptr, 2.f);
     const IBlend clobber(EBlend::Clobber, 1.f);
     g.FillCircle(kInk, 160, 30, 15.f, &clobber);
   }));
-  e.Attach(new ShapeControl({0, 0, 200, 100}, [](IGraphics& g, float, float) { g.FillCircle(kInk, 40, 80, 10.f); }));
+  e.Attach(new ShapeControl({0, 0, 200, 100}, [](IGraphics& g, float, float) {
+    g.FillCircle(kInk, 40, 80, 10.f);
+    g.DrawLine(kInk, 60, 60, 90, 90, nullptr, 2.f);
+    g.FillTriangle(kInk, 100, 60, 130, 60, 115, 90);
+  }));
   e.g.DrawFrame();
-  EXPECT_EQ(e.g.GetShapeMasks().Count(), 1u);  // only the plain disc
+  EXPECT_EQ(e.g.GetShapeMasks().Count(), 3u);  // the plain disc, the slanted line and the triangle
   e.g.Resize(200, 100, 1.f);
   EXPECT_EQ(e.g.GetShapeMasks().Count(), 0u);
 }
