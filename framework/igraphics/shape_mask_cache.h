@@ -6,8 +6,9 @@
 // even far from the cut: drawn directly, the shape would come out otherwise in a frame that redraws
 // part of it than in one that redraws it whole. A mask is made of the whole shape, unclipped, and
 // composites the same pixels under any clip (a shape of more than 256 x 256 device pixels is still
-// drawn directly: its mask would cost what rasterising it does). Shapes of only horizontal and vertical edges are left
-// to Cairo's box route, which gives the same pixels under one clip rectangle wherever it lies.
+// drawn directly: its mask would cost what rasterising it does). Shapes of only horizontal and
+// vertical edges are left to Cairo's box route, which gives the same pixels under one clip
+// rectangle wherever it lies.
 // A path's coverage depends only on its device coordinates up to a shift by whole pixels, so the
 // key is the path relative to a whole-pixel origin: a shape met again anywhere at the same
 // sub-pixel offset reuses its mask.
